@@ -1,0 +1,56 @@
+#include "core/FileInfo.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/runtime/Paths.h"
+#include "platform/runtime/TimeZone.h"
+
+namespace {
+
+// Closes a descriptor on every way out.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  [[nodiscard]] int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+void StoreTime(const statx_timestamp& time, double biasDays, TDateTime& output) {
+  TSystemTime fields;
+  if (!UnixTimeToSystemTime(time.tv_sec, time.tv_nsec, fields)) return;
+  output = SystemTimeToDateTime(fields) - biasDays;
+}
+
+}  // namespace
+
+std::string FileSizeText(const std::string& fileName) {
+  struct stat st {};
+  if (stat(ExpandFileName(fileName).c_str(), &st) != 0) return "-1";
+  return std::to_string(static_cast<long long>(st.st_size));
+}
+
+bool ReadFileDates(const std::string& fileName, TDateTime& creation, TDateTime& lastAccess,
+                   TDateTime& lastWrite) {
+  const Descriptor file(open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (file.Get() < 0) return false;
+  const double biasDays = TimeZoneBaseBias() / 1440.0;
+  struct statx times {};
+  if (statx(file.Get(), "", AT_EMPTY_PATH, STATX_BTIME | STATX_ATIME | STATX_MTIME, &times) != 0) {
+    return false;
+  }
+  // Where the file system keeps no birth time, the last change stands in.
+  StoreTime((times.stx_mask & STATX_BTIME) ? times.stx_btime : times.stx_mtime, biasDays,
+            creation);
+  StoreTime(times.stx_atime, biasDays, lastAccess);
+  StoreTime(times.stx_mtime, biasDays, lastWrite);
+  return true;
+}

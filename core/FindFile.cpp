@@ -1,0 +1,82 @@
+#include "core/FindFile.h"
+
+#include <algorithm>
+
+#include "platform/runtime/Attributes.h"
+#include "platform/runtime/Paths.h"
+
+namespace {
+
+// Closes a directory search on every way out of a pass.
+class SearchScope {
+ public:
+  explicit SearchScope(TSearchRec& rec) : rec_(rec) {}
+  ~SearchScope() { FindClose(rec_); }
+  SearchScope(const SearchScope&) = delete;
+  SearchScope& operator=(const SearchScope&) = delete;
+
+ private:
+  TSearchRec& rec_;
+};
+
+}  // namespace
+
+int AttributeWord(TFileAttr attr) {
+  if (attr.Contains(ffaAnyFile)) return faAnyFile;
+  int word = 0;
+  for (TFileAttrKind kind : {ffaReadOnly, ffaHidden, ffaSysFile, ffaVolumeID, ffaDirectory,
+                             ffaArchive}) {
+    if (attr.Contains(kind)) word |= 1 << kind;
+  }
+  return word;
+}
+
+TFindFile::TFindFile(TComponent* owner) : TComponent(owner) {
+  SetPath(IncludeTrailingPathDelimiter(GetCurrentDir()));
+  fileMask_ = "*.*";
+  fileAttr_ = {ffaAnyFile};
+}
+
+void TFindFile::SetPath(std::string_view value) {
+  if (value == path_ || value.empty()) return;
+  const std::string folder(value);
+  if (!DirectoryExists(folder)) return;
+  path_ = IncludeTrailingPathDelimiter(folder);
+}
+
+const TStringList& TFindFile::CollectFiles() {
+  files_.clear();
+  CollectFolder(path_);
+  return files_;
+}
+
+void TFindFile::CollectFolder(const std::string& folder) {
+  std::vector<TFileIdentity> ancestors;
+  TFileIdentity identity;
+  if (GetFileIdentity(folder, identity)) ancestors.push_back(identity);
+  CollectTree(folder, ancestors);
+}
+
+void TFindFile::CollectTree(const std::string& folder, std::vector<TFileIdentity>& ancestors) {
+  {
+    TSearchRec rec;
+    SearchScope scope(rec);
+    for (int found = FindFirst(folder + fileMask_, AttributeWord(fileAttr_), rec); found == 0;
+         found = FindNext(rec)) {
+      files_.push_back(folder + rec.Name);
+    }
+  }
+  if (!inSubFolders_) return;
+
+  TSearchRec rec;
+  SearchScope scope(rec);
+  for (int found = FindFirst(folder + "*.*", faDirectory, rec); found == 0;
+       found = FindNext(rec)) {
+    if ((rec.Attr & faDirectory) == 0 || rec.Name == "." || rec.Name == "..") continue;
+    // A folder already on the way down is a loop of links: not entered again.
+    if (std::find(ancestors.begin(), ancestors.end(), rec.Identity) != ancestors.end()) continue;
+    ancestors.push_back(rec.Identity);
+    CollectTree(folder + rec.Name + "/", ancestors);
+    ancestors.pop_back();
+  }
+}

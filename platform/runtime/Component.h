@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+// A non-visual component: created with an owner, which completes the load step of its
+// components in creation order and destroys them with itself, the last-created first.
+class TComponent {
+ public:
+  explicit TComponent(TComponent* owner) : owner_(owner) {}
+  virtual ~TComponent() { DestroyComponents(); }
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+
+  [[nodiscard]] TComponent* Owner() const { return owner_; }
+
+  // Creates a component owned by this one: T's constructor takes the owner first.
+  template <class T, class... Args>
+  T& CreateComponent(Args&&... args) {
+    auto component = std::make_unique<T>(this, std::forward<Args>(args)...);
+    T& result = *component;
+    components_.push_back(std::move(component));
+    return result;
+  }
+
+  // The load step of each owned component, in creation order.
+  void LoadComponents() {
+    for (auto& component : components_) component->Loaded();
+  }
+
+  // Destroys the owned components, the last-created first.
+  void DestroyComponents() {
+    while (!components_.empty()) components_.pop_back();
+  }
+
+ protected:
+  // Completes loading once the owner's stored values are applied.
+  virtual void Loaded() {}
+
+ private:
+  TComponent* owner_;
+  std::vector<std::unique_ptr<TComponent>> components_;
+};

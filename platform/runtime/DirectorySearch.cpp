@@ -1,0 +1,138 @@
+#include "platform/runtime/DirectorySearch.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+
+#include "platform/runtime/Attributes.h"
+#include "platform/runtime/MaskMatch.h"
+
+namespace {
+
+constexpr int ExclusionBits = faHidden | faSysFile | faVolumeID | faDirectory;
+
+// Kernel pseudo-file-systems: their folders carry the system bit.
+bool IsPseudoFileSystem(std::string_view type) {
+  static constexpr std::array<std::string_view, 16> types = {
+      "proc",       "sysfs", "devtmpfs", "devpts",  "cgroup", "cgroup2",   "debugfs",  "tracefs",
+      "securityfs", "pstore", "bpf",     "configfs", "fusectl", "mqueue", "hugetlbfs", "efivarfs"};
+  for (std::string_view t : types) {
+    if (t == type) return true;
+  }
+  return false;
+}
+
+// The file system type of the mount with the given device, from the kernel's mount table.
+std::string MountType(dev_t device) {
+  std::ifstream table("/proc/self/mountinfo");
+  const std::string wanted = std::to_string(major(device)) + ":" + std::to_string(minor(device));
+  std::string line;
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string id, parent, numbers;
+    fields >> id >> parent >> numbers;
+    if (numbers != wanted) continue;
+    const auto separator = line.find(" - ");
+    if (separator == std::string::npos) continue;
+    std::istringstream rest(line.substr(separator + 3));
+    std::string type;
+    rest >> type;
+    return type;
+  }
+  return {};
+}
+
+// A folder on another device than its parent is a mount point; only those can be pseudo.
+bool IsSystemFolder(const struct stat& st, const TFileIdentity& parent) {
+  if (parent.Device == static_cast<std::uint64_t>(st.st_dev)) return false;
+  return IsPseudoFileSystem(MountType(st.st_dev));
+}
+
+TFileIdentity IdentityOf(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+int AttributesFromStat(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return faDirectory;
+  if (S_ISREG(st.st_mode)) return faArchive;
+  return faSysFile;
+}
+
+// Derives the entry's bits and decides it; a link whose target cannot be reached is dropped.
+bool Admit(TSearchRec& rec, const dirent& entry) {
+  const int exclude = ~rec.IncludeAttr & ExclusionBits;
+  const bool hidden = entry.d_name[0] == '.';
+  if (hidden && (exclude & faHidden)) return false;
+  int attr = hidden ? faHidden : 0;
+
+  const unsigned char type = entry.d_type;
+  const bool needStat = type == DT_LNK || type == DT_UNKNOWN || type == DT_DIR ||
+                        (rec.IncludeAttr & faReadOnly);
+  if (type == DT_REG) {
+    attr |= faArchive;
+  } else if (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN) {
+    attr |= faSysFile;
+  }
+  if (type == DT_DIR && (exclude & faDirectory)) return false;
+  if ((attr & exclude) != 0) return false;
+
+  if (needStat) {
+    const int dirFd = dirfd(rec.Handle.get());
+    struct stat st {};
+    if (fstatat(dirFd, entry.d_name, &st, 0) != 0) return false;
+    attr = (hidden ? faHidden : 0) | AttributesFromStat(st);
+    if ((rec.IncludeAttr & faReadOnly) && (st.st_mode & S_IWUSR) == 0) attr |= faReadOnly;
+    if (attr & faDirectory) {
+      rec.Identity = IdentityOf(st);
+      if (IsSystemFolder(st, rec.FolderIdentity)) attr |= faSysFile;
+    }
+    if ((attr & exclude) != 0) return false;
+  }
+  rec.Name = entry.d_name;
+  rec.Attr = attr;
+  return true;
+}
+
+}  // namespace
+
+bool GetFileIdentity(const std::string& path, TFileIdentity& identity) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return false;
+  identity = IdentityOf(st);
+  return true;
+}
+
+int FindFirst(std::string_view pattern, int attr, TSearchRec& rec) {
+  FindClose(rec);
+  const auto slash = pattern.rfind('/');
+  rec.Folder = slash == std::string_view::npos ? std::string(".")
+                                               : std::string(pattern.substr(0, slash + 1));
+  rec.Mask = slash == std::string_view::npos ? std::string(pattern)
+                                             : std::string(pattern.substr(slash + 1));
+  rec.IncludeAttr = attr;
+  rec.Handle.reset(opendir(rec.Folder.c_str()));
+  if (!rec.Handle) return errno;
+  struct stat st {};
+  if (fstat(dirfd(rec.Handle.get()), &st) == 0) rec.FolderIdentity = IdentityOf(st);
+  const int result = FindNext(rec);
+  if (result != 0) FindClose(rec);
+  return result;
+}
+
+int FindNext(TSearchRec& rec) {
+  if (!rec.Handle) return EBADF;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(rec.Handle.get());
+    if (entry == nullptr) return errno != 0 ? errno : ENOENT;
+    if (MatchesMask(entry->d_name, rec.Mask) && Admit(rec, *entry)) return 0;
+  }
+}
+
+void FindClose(TSearchRec& rec) { rec.Handle.reset(); }

@@ -1,0 +1,102 @@
+#include "platform/runtime/FileHandle.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Paths.h"
+
+namespace {
+
+bool FolderOfPathExists(const std::string& path) {
+  const auto slash = path.rfind(PathDelim);
+  if (slash == std::string::npos) return true;
+  return DirectoryExists(slash == 0 ? std::string("/") : path.substr(0, slash));
+}
+
+}  // namespace
+
+EInOutError IoErrorFor(int errorNumber, const std::string& path) {
+  switch (errorNumber) {
+    case ENOENT:
+      return EInOutError(FolderOfPathExists(path) ? IoCode::FileNotFound
+                                                  : IoCode::InvalidFilename);
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return EInOutError(IoCode::InvalidFilename);
+    case EMFILE:
+    case ENFILE:
+      return EInOutError(IoCode::TooManyOpenFiles);
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+      return EInOutError(IoCode::AccessDenied);
+    default:
+      // Keeps the generic text also where the errno value equals one of the runtime's codes.
+      return EInOutError(errorNumber, "I/O error " + std::to_string(errorNumber));
+  }
+}
+
+void RaiseIoError(int errorNumber, const std::string& path) { throw IoErrorFor(errorNumber, path); }
+
+TFileHandle::TFileHandle(const std::string& path) : path_(path) {
+  fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd_ < 0) RaiseIoError(errno, path);
+  struct stat st {};
+  if (fstat(fd_, &st) != 0) {
+    const int error = errno;
+    close(fd_);
+    RaiseIoError(error, path);
+  }
+  if (S_ISDIR(st.st_mode)) {
+    close(fd_);
+    RaiseIoError(EISDIR, path);
+  }
+  regular_ = S_ISREG(st.st_mode);
+}
+
+TFileHandle::~TFileHandle() {
+  if (fd_ >= 0) close(fd_);
+}
+
+std::int64_t TFileHandle::Length() const {
+  if (!regular_) return 0;
+  struct stat st {};
+  if (fstat(fd_, &st) != 0) RaiseIoError(errno, path_);
+  return st.st_size;
+}
+
+std::size_t TFileHandle::Read(char* buffer, std::size_t count) {
+  if (!regular_) return 0;
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = read(fd_, buffer + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      RaiseIoError(errno, path_);
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+std::int64_t TFileHandle::Position() const {
+  const off_t position = lseek(fd_, 0, SEEK_CUR);
+  if (position < 0) RaiseIoError(errno, path_);
+  return position;
+}
+
+void TFileHandle::Seek(std::int64_t position) {
+  if (position < 0) throw EInOutError(IoCode::NegativeSeek);
+  if (lseek(fd_, position, SEEK_SET) < 0) RaiseIoError(errno, path_);
+}
+
+void TFileHandle::Close() {
+  const int fd = fd_;
+  fd_ = -1;
+  if (fd >= 0 && close(fd) != 0) throw EInOutError(IoCode::FailedClose);
+}

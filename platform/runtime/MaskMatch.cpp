@@ -1,0 +1,46 @@
+#include "platform/runtime/MaskMatch.h"
+
+#include <cstddef>
+
+namespace {
+
+char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Length of the character that starts at name[i]: a lead byte and its continuation bytes.
+std::size_t CharLength(std::string_view name, std::size_t i) {
+  std::size_t n = 1;
+  if (static_cast<unsigned char>(name[i]) >= 0xC0) {
+    while (i + n < name.size() && n < 4 && IsContinuation(name[i + n])) ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+bool MatchesMask(std::string_view name, std::string_view mask) {
+  if (mask == "*.*") return true;
+  std::size_t n = 0, m = 0;
+  std::size_t starMask = std::string_view::npos, starName = 0;
+  while (n < name.size()) {
+    if (m < mask.size() && mask[m] == '*') {
+      starMask = m++;
+      starName = n;
+    } else if (m < mask.size() && mask[m] == '?') {
+      n += CharLength(name, n);
+      ++m;
+    } else if (m < mask.size() && FoldAscii(mask[m]) == FoldAscii(name[n])) {
+      ++n;
+      ++m;
+    } else if (starMask != std::string_view::npos) {
+      m = starMask + 1;
+      starName += CharLength(name, starName);
+      n = starName;
+    } else {
+      return false;
+    }
+  }
+  while (m < mask.size() && mask[m] == '*') ++m;
+  return m == mask.size();
+}
