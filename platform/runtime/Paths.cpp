@@ -39,3 +39,18 @@ std::string ChangeFileExt(std::string_view name, std::string_view ext) {
   if (dot != std::string_view::npos && dot >= fileStart) result.resize(dot);
   return result + std::string(ext);
 }
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::string ExecutableFileName() {
+  std::vector<char> buffer(4096);
+  for (;;) {
+    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n < 0) return {};
+    if (static_cast<std::size_t>(n) < buffer.size()) return std::string(buffer.data(), n);
+    buffer.resize(buffer.size() * 2);
+  }
+}

@@ -20,3 +20,9 @@ inline constexpr char PathDelim = '/';
 // The name with its extension (from the last "." of the file name on) replaced by ext;
 // a file name without "." gets ext appended. Dots in folder names do not count.
 [[nodiscard]] std::string ChangeFileExt(std::string_view name, std::string_view ext);
+
+// True when a directory entry of that name exists (links followed) and is not a folder.
+[[nodiscard]] bool FileExists(const std::string& path);
+
+// The full path of the running executable.
+[[nodiscard]] std::string ExecutableFileName();

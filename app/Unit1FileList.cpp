@@ -1,0 +1,62 @@
+#include "app/Unit1.h"
+#include "core/FindFile.h"
+#include "platform/runtime/Paths.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/FolderChooser.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Texts.h"
+
+namespace {
+
+constexpr std::string_view FullStopQuestion =
+    "We have detected that you have used a \".\" in your file filter.  If you have entered the "
+    "file name with the .txt extension, please change your entry to reflect only the file name "
+    "without the extension\r\n\r\nDo you wish to continue ?";
+constexpr std::string_view NoWildcardQuestion =
+    "We have detected that you have not used wildcard keys ( * or ?) in your search.  Unless you "
+    "are searching for a specific file, this may be an error. \r\n\r\nDo you wish to continue ?";
+constexpr std::string_view InvalidFolderText =
+    "You have specified an invalid Search Directory.  Please select a valid directory.";
+
+}  // namespace
+
+// The chosen folder with a trailing "/", or empty when the user cancels.
+std::string ChooseFolder(std::string_view title, int flags) {
+  static_cast<void>(flags);  // Only file-system folders can be chosen here.
+  return BrowseForFolder(Application().MainForm(), title);
+}
+
+void TForm1::btnOpenFolderClick() {
+  const std::string folder = ChooseFolder("Choose a folder with TXT files", 1);
+  if (!folder.empty()) ui.txtFolder->setText(FromLocal(folder));
+}
+
+void TForm1::CheckBox1Click() {
+  FindFile1->SetInSubFolders(ui.CheckBox1->isChecked());
+}
+
+void TForm1::Button2Click() {
+  const std::string folder = ToLocal(ui.txtFolder->text());
+  if (folder.empty()) return;
+  const std::string filter = ToLocal(ui.Edit3->text());
+  if (filter.find('.') != std::string::npos && !AskYes(FullStopQuestion)) {
+    FocusEdit(*ui.Edit3);
+    return;
+  }
+  if (filter.find_first_of("*?") == std::string::npos && !AskYes(NoWildcardQuestion)) {
+    FocusEdit(*ui.Edit3);
+    return;
+  }
+  if (!DirectoryExists(folder)) {
+    MessageBox(this, InvalidFolderText, "Invalid Search Directory", MB_OK | MB_ICONERROR);
+    return;
+  }
+  ShowAtOnce(*ui.Label6);
+  FindFile1->SetFileMask(filter + ".txt");
+  FindFile1->SetPath(folder);
+  ui.TextFileList->clear();
+  for (const std::string& path : FindFile1->CollectFiles()) AddPathItem(*ui.TextFileList, path);
+  ShowFileCount();
+  ui.Label6->hide();
+  ShowPage(ui.TabSheet4);
+}

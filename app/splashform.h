@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QWidget>
+
+#include "ui_splashform.h"
+
+// The start-up splash window: product, maker and picture; no behaviour of its own.
+class TSplash : public QWidget {
+  Q_OBJECT
+
+ public:
+  TSplash();
+
+  Ui::TSplash ui;
+
+  // Shows the window centred on the primary screen and paints it completely.
+  void ShowAtOnce();
+};
+
+extern TSplash* Splash;

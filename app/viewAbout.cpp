@@ -1,0 +1,23 @@
+#include "app/viewAbout.h"
+
+#include <QScreen>
+
+TAboutBox* AboutBox = nullptr;
+
+TAboutBox::TAboutBox() {
+  ui.setupUi(this);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  ui.ProgramIcon->SetCenter(false);
+  ui.ProgramIcon->SetPicture(QImage(QStringLiteral(":/forms/cogwheel.png")));
+}
+
+void TAboutBox::showEvent(QShowEvent* event) {
+  // Centred at the first showing; later showings keep the place the user gave it.
+  if (!placed_) {
+    placed_ = true;
+    move(screen()->availableGeometry().center() - rect().center());
+  }
+  ui.OKButton->setFocus();
+  QDialog::showEvent(event);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDialog>
+
+#include "ui_viewAbout.h"
+
+// The about window: company, product, version and the maker's web address.
+class TAboutBox : public QDialog {
+  Q_OBJECT
+
+ public:
+  TAboutBox();
+
+  Ui::TAboutBox ui;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  bool placed_ = false;
+};
+
+extern TAboutBox* AboutBox;

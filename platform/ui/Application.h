@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The application object: title, main window, the owned windows and the message loop.
+class TApplication : public QObject {
+  Q_OBJECT
+
+ public:
+  TApplication(int& argc, char** argv);
+  ~TApplication() override;
+
+  [[nodiscard]] const std::string& Title() const { return title_; }
+  void SetTitle(std::string title);
+
+  [[nodiscard]] QWidget* MainForm() const { return mainForm_; }
+  [[nodiscard]] bool ShowMainForm() const { return showMainForm_; }
+  void SetShowMainForm(bool show) { showMainForm_ = show; }
+  [[nodiscard]] bool Terminated() const { return terminated_; }
+
+  // Creates a window owned by the application; the first one becomes the main window.
+  template <class T>
+  T* CreateForm(T*& reference) {
+    auto form = std::make_unique<T>();
+    reference = form.get();
+    forms_.push_back(std::move(form));
+    if (mainForm_ == nullptr) mainForm_ = reference;
+    return reference;
+  }
+
+  // Posts the quit request; the loop ends when it reaches it.
+  void Terminate();
+  // Hides to the taskbar state "minimized" and back.
+  void Minimize();
+  void Restore();
+  [[nodiscard]] bool Minimized() const;
+
+  // Shows the main window (unless switched off) and handles messages until terminated.
+  void Run();
+  // Destroys the owned windows, the last-created first.
+  void DestroyForms();
+
+  [[nodiscard]] const QStringList& Arguments() const { return arguments_; }
+
+ signals:
+  void minimized();
+
+ private:
+  void WatchTerminationSignals();
+
+  std::unique_ptr<QApplication> app_;
+  std::string title_;
+  QStringList arguments_;
+  QPointer<QWidget> mainForm_;
+  bool showMainForm_ = true;
+  bool terminated_ = false;
+  std::vector<std::unique_ptr<QWidget>> forms_;
+};
+
+// The one application object of the process.
+[[nodiscard]] TApplication& Application();
+
+// The default title: the executable's name cut before its first ".", every character after
+// the first in lower case.
+[[nodiscard]] std::string DefaultTitle(std::string_view executablePath);

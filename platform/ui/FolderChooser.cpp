@@ -1,0 +1,27 @@
+#include "platform/ui/FolderChooser.h"
+
+#include <QFile>
+#include <QFileDialog>
+
+#include "platform/runtime/Paths.h"
+
+namespace {
+
+std::function<std::string(std::string_view)>& Answerer() {
+  static std::function<std::string(std::string_view)> answerer;
+  return answerer;
+}
+
+}  // namespace
+
+std::string BrowseForFolder(QWidget* owner, std::string_view title) {
+  if (Answerer()) return Answerer()(title);
+  const QString folder = QFileDialog::getExistingDirectory(
+      owner, QString::fromLocal8Bit(title.data(), static_cast<qsizetype>(title.size())));
+  if (folder.isEmpty()) return {};
+  return IncludeTrailingPathDelimiter(QFile::encodeName(folder).toStdString());
+}
+
+void SetFolderChooserAnswerer(std::function<std::string(std::string_view)> answerer) {
+  Answerer() = std::move(answerer);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <exception>
+#include <utility>
+
+// Shows an error that escaped an event handler in the default error box.
+void ShowException(const std::exception& error);
+
+// Runs an event handler so that no exception crosses Qt's event loop: an escaping error is
+// shown in the default error box and the program goes on.
+template <class Handler>
+void Guarded(Handler&& handler) {
+  try {
+    std::forward<Handler>(handler)();
+  } catch (const std::exception& error) {
+    ShowException(error);
+  }
+}

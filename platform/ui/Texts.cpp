@@ -1,0 +1,34 @@
+#include "platform/ui/Texts.h"
+
+#include <QFile>
+#include <QListWidget>
+
+std::string ToLocal(const QString& text) {
+  return text.toLocal8Bit().toStdString();
+}
+
+QString FromLocal(std::string_view text) {
+  return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void AddPathItem(QListWidget& list, const std::string& path) {
+  const QByteArray bytes = QByteArray::fromStdString(path);
+  auto* item = new QListWidgetItem(QFile::decodeName(bytes), &list);
+  item->setData(Qt::UserRole, bytes);
+}
+
+std::string PathItem(const QListWidget& list, int row) {
+  return list.item(row)->data(Qt::UserRole).toByteArray().toStdString();
+}
+
+bool SelectedPath(const QListWidget& list, std::string& path) {
+  const auto selected = list.selectedItems();
+  if (list.count() == 0 || selected.isEmpty()) return false;
+  path = PathItem(list, list.row(selected.front()));
+  return true;
+}
+
+void ShowAtOnce(QWidget& control) {
+  control.show();
+  control.repaint();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <string>
+#include <string_view>
+
+class QListWidget;
+class QWidget;
+
+// Typed and shown texts cross the widget boundary in the locale's encoding.
+[[nodiscard]] std::string ToLocal(const QString& text);
+[[nodiscard]] QString FromLocal(std::string_view text);
+
+// List items show the decoded file name and keep the name's exact bytes.
+void AddPathItem(QListWidget& list, const std::string& path);
+[[nodiscard]] std::string PathItem(const QListWidget& list, int row);
+// The selected item's path, or empty when the list has none selected.
+[[nodiscard]] bool SelectedPath(const QListWidget& list, std::string& path);
+
+// Makes a hidden control visible and paints it at once.
+void ShowAtOnce(QWidget& control);

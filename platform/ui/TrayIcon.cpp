@@ -1,0 +1,101 @@
+#include "platform/ui/TrayIcon.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QWidget>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/LifecycleTrace.h"
+
+TacTrayIcon::TacTrayIcon(TComponent* owner, QWidget& form, QMenu& popupMenu, QAction& restoreItem,
+                         const QIcon& icon, const QString& hint)
+    : TComponent(owner), form_(&form), popupMenu_(popupMenu), restoreItem_(restoreItem) {
+  icon_.setIcon(icon);
+  icon_.setToolTip(hint);
+  icon_.setContextMenu(&popupMenu_);
+  connect(
+      &icon_, &QSystemTrayIcon::activated, this,
+      [this](QSystemTrayIcon::ActivationReason reason) { Guarded([&] { OnActivated(reason); }); });
+  connect(&popupMenu_, &QMenu::aboutToShow, this, [this] { UpdateRestoreItem(); });
+  connect(&restoreItem_, &QAction::triggered, this,
+          [this] { Guarded([this] { RestoreFromTray(); }); });
+  connect(&Application(), &TApplication::minimized, this,
+          [this] { Guarded([this] { HideToTray(); }); });
+}
+
+TacTrayIcon::~TacTrayIcon() {
+  icon_.hide();
+  TraceStep("tray icon removed");
+}
+
+bool TacTrayIcon::HasMinimizedSwitch(const QStringList& parameters) {
+  for (const QString& parameter : parameters) {
+    if (parameter.toLower() == QStringLiteral("/minimized")) return true;
+  }
+  return false;
+}
+
+void TacTrayIcon::Loaded() {
+  TraceStep("acTrayIcon1 loaded");
+  UpdateRestoreItem();
+  if (!HasMinimizedSwitch(Application().Arguments().mid(1))) return;
+  if (!TrayAvailable()) {
+    // Without a notification area the window starts minimized on the taskbar instead.
+    form_->setWindowState(form_->windowState() | Qt::WindowMinimized);
+    return;
+  }
+  Application().SetShowMainForm(false);
+  HideToTray();
+}
+
+bool TacTrayIcon::TrayAvailable() const {
+  return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+bool TacTrayIcon::WindowHidden() const {
+  return form_ && !form_->isVisible();
+}
+
+void TacTrayIcon::HideToTray() {
+  if (hidden_ && WindowHidden()) return;
+  // A hidden window without an icon to bring it back could never be reached again.
+  if (!TrayAvailable()) return;
+  icon_.show();
+  if (Application().Terminated()) return;
+  hidden_ = true;
+  form_->hide();
+  UpdateRestoreItem();
+}
+
+void TacTrayIcon::RestoreFromTray() {
+  if (Application().Terminated()) return;
+  hidden_ = false;
+  form_->showNormal();
+  form_->raise();
+  form_->activateWindow();
+  UpdateRestoreItem();
+}
+
+void TacTrayIcon::DoubleClick() {
+  if (WindowHidden()) {
+    restoreItem_.trigger();
+  } else {
+    HideToTray();
+  }
+}
+
+void TacTrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason) {
+  if (reason == QSystemTrayIcon::DoubleClick) {
+    DoubleClick();
+  } else if (reason == QSystemTrayIcon::Trigger && !WindowHidden()) {
+    form_->raise();
+    form_->activateWindow();
+  }
+}
+
+void TacTrayIcon::UpdateRestoreItem() {
+  const bool hidden = WindowHidden();
+  restoreItem_.setEnabled(hidden);
+  popupMenu_.setDefaultAction(hidden ? &restoreItem_ : nullptr);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QSystemTrayIcon>
+
+#include "platform/runtime/Component.h"
+
+class QAction;
+class QMenu;
+class QWidget;
+
+// The notification-area icon: minimizing hides the window to it, a double-click toggles the
+// window, the right button opens the pop-up menu, whose restore item is enabled and default
+// exactly while the window is hidden. The icon appears at the first hiding and stays.
+class TacTrayIcon : public QObject, public TComponent {
+  Q_OBJECT
+
+ public:
+  TacTrayIcon(TComponent* owner, QWidget& form, QMenu& popupMenu, QAction& restoreItem,
+              const QIcon& icon, const QString& hint);
+  ~TacTrayIcon() override;
+
+  // The hiding step: the icon is added and the window hidden to it.
+  void HideToTray();
+  // The restore step: the window comes back; the icon stays.
+  void RestoreFromTray();
+  // A double-click on the icon.
+  void DoubleClick();
+
+  [[nodiscard]] bool IconVisible() const { return icon_.isVisible(); }
+  [[nodiscard]] bool WindowHidden() const;
+
+  // True when a parameter, compared in lower case, equals "/minimized".
+  [[nodiscard]] static bool HasMinimizedSwitch(const QStringList& parameters);
+
+ protected:
+  void Loaded() override;
+
+ private:
+  void UpdateRestoreItem();
+  void OnActivated(QSystemTrayIcon::ActivationReason reason);
+  [[nodiscard]] bool TrayAvailable() const;
+
+  QPointer<QWidget> form_;
+  QMenu& popupMenu_;
+  QAction& restoreItem_;
+  QSystemTrayIcon icon_;
+  bool hidden_ = false;
+};
