@@ -12,6 +12,7 @@
 #include "platform/ui/LifecycleTrace.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OneInstance.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/TrayIcon.h"
 
 namespace {
@@ -49,6 +50,7 @@ TForm1::~TForm1() {
   hide();
   TraceStep("main window hidden");
   Guarded([this] { FormDestroy(); });
+  TraceStep("FormDestroy done");
   std::unique_ptr<QWidget> controls(takeCentralWidget());
   controls.reset();
   components_.DestroyComponents();
@@ -83,6 +85,15 @@ void TForm1::ConnectHandlers() {
 void TForm1::closeEvent(QCloseEvent* event) {
   Application().Terminate();
   event->accept();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  // Centred when first shown; from then on where the user puts it.
+  if (!placed_) {
+    placed_ = true;
+    CentreOnScreen(*this);
+  }
+  QMainWindow::showEvent(event);
 }
 
 void TForm1::ShowPage(QWidget* page) {

@@ -49,6 +49,7 @@ class TForm1 : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void CreateComponents();
@@ -62,9 +63,14 @@ class TForm1 : public QMainWindow {
   void OpenListed(const QListWidget& list);
 
   TComponent components_{nullptr};
+  bool placed_ = false;
 };
 
 extern TForm1* Form1;
+
+// Lets the user choose a folder: its path with a trailing "/", or empty when cancelled.
+// Flags 1: file-system folders only.
+[[nodiscard]] std::string ChooseFolder(std::string_view title, int flags);
 
 // Moves the focus to an edit and selects its whole text.
 void FocusEdit(QLineEdit& edit);

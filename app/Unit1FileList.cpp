@@ -20,10 +20,8 @@ constexpr std::string_view InvalidFolderText =
 
 }  // namespace
 
-// The chosen folder with a trailing "/", or empty when the user cancels.
 std::string ChooseFolder(std::string_view title, int flags) {
-  static_cast<void>(flags);  // Only file-system folders can be chosen here.
-  return BrowseForFolder(Application().MainForm(), title);
+  return BrowseForFolder(Application().MainForm(), title, flags);
 }
 
 void TForm1::btnOpenFolderClick() {

@@ -39,9 +39,9 @@ bool Found(const std::string& fileName, const SearchText& search) {
 bool FitsScanner(const SearchText& search, std::string_view name) {
   if (static_cast<std::int64_t>(search.Text.size()) < ScanBlockSize) return true;
   ShowMessage(std::string(name) +
-              " is too long: a search text, with the blanks that \"Partial "
-              "Match\" adds, may hold at most " +
-              std::to_string(ScanBlockSize - 1) + " characters.");
+              " is too long to search for: with the blanks that \"Partial Match\" off adds, a "
+              "search string may be at most " +
+              std::to_string(ScanBlockSize - 1) + " bytes long.");
   return false;
 }
 

@@ -2,12 +2,11 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWindow>
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/ui/JpegImage.h"
+#include "platform/ui/Placement.h"
 
 TSplash* Splash = nullptr;
 
@@ -28,8 +27,7 @@ TSplash::TSplash() {
 }
 
 void TSplash::ShowAtOnce() {
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  move(screen.center() - rect().center());
+  CentreOnScreen(*this);
   show();
   // The window system must map the window before anything painted shows; no input is handled.
   QElapsedTimer waited;

@@ -1,6 +1,6 @@
 #include "app/viewAbout.h"
 
-#include <QScreen>
+#include "platform/ui/Placement.h"
 
 TAboutBox* AboutBox = nullptr;
 
@@ -16,7 +16,7 @@ void TAboutBox::showEvent(QShowEvent* event) {
   // Centred at the first showing; later showings keep the place the user gave it.
   if (!placed_) {
     placed_ = true;
-    move(screen()->availableGeometry().center() - rect().center());
+    CentreOnScreen(*this);
   }
   ui.OKButton->setFocus();
   QDialog::showEvent(event);

@@ -1,5 +1,7 @@
 #include "platform/ui/Application.h"
 
+#include "platform/ui/LifecycleTrace.h"
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,24 +23,6 @@ void OnTerminationSignal(int) {
   const char byte = 1;
   [[maybe_unused]] const auto written = write(signalPipe[1], &byte, 1);
 }
-
-// Reports the main window's minimizing to the application.
-class MinimizeWatcher : public QObject {
- public:
-  explicit MinimizeWatcher(TApplication& app) : QObject(&app), app_(app) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::WindowStateChange && watched == app_.MainForm() &&
-        app_.MainForm()->isMinimized()) {
-      emit app_.minimized();
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  TApplication& app_;
-};
 
 }  // namespace
 
@@ -65,14 +49,23 @@ TApplication::TApplication(int& argc, char** argv)
   arguments_ = QCoreApplication::arguments();
   title_ =
       DefaultTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString());
-  app_->installEventFilter(new MinimizeWatcher(*this));
+  app_->installEventFilter(this);
   connect(app_.get(), &QGuiApplication::commitDataRequest, this, [this] { Terminate(); });
   WatchTerminationSignals();
 }
 
 TApplication::~TApplication() {
   DestroyForms();
+  signalNotifier_.reset();
   instance = nullptr;
+}
+
+bool TApplication::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange && watched == mainForm_ &&
+      mainForm_->isMinimized()) {
+    emit minimized();
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void TApplication::SetTitle(std::string title) {
@@ -83,8 +76,8 @@ void TApplication::WatchTerminationSignals() {
   if (signalPipe[0] < 0 && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) {
     return;
   }
-  auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
-  connect(notifier, &QSocketNotifier::activated, this, [this] {
+  signalNotifier_ = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+  connect(signalNotifier_.get(), &QSocketNotifier::activated, this, [this] {
     char byte = 0;
     [[maybe_unused]] const auto got = read(signalPipe[0], &byte, 1);
     Terminate();
@@ -116,7 +109,10 @@ bool TApplication::Minimized() const {
 }
 
 void TApplication::Run() {
-  if (showMainForm_ && mainForm_) mainForm_->show();
+  if (showMainForm_ && mainForm_) {
+    mainForm_->show();
+    TraceStep("main window shown");
+  }
   if (!terminated_) QCoreApplication::exec();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -50,10 +51,15 @@ class TApplication : public QObject {
  signals:
   void minimized();
 
+ protected:
+  // Reports the main window's minimizing.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void WatchTerminationSignals();
 
   std::unique_ptr<QApplication> app_;
+  std::unique_ptr<QSocketNotifier> signalNotifier_;
   std::string title_;
   QStringList arguments_;
   QPointer<QWidget> mainForm_;

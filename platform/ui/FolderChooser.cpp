@@ -14,10 +14,13 @@ std::function<std::string(std::string_view)>& Answerer() {
 
 }  // namespace
 
-std::string BrowseForFolder(QWidget* owner, std::string_view title) {
+std::string BrowseForFolder(QWidget* owner, std::string_view title, int flags) {
   if (Answerer()) return Answerer()(title);
+  const auto options =
+      (flags & BIF_RETURNONLYFSDIRS) ? QFileDialog::ShowDirsOnly : QFileDialog::Options();
   const QString folder = QFileDialog::getExistingDirectory(
-      owner, QString::fromLocal8Bit(title.data(), static_cast<qsizetype>(title.size())));
+      owner, QString::fromLocal8Bit(title.data(), static_cast<qsizetype>(title.size())), QString(),
+      options);
   if (folder.isEmpty()) return {};
   return IncludeTrailingPathDelimiter(QFile::encodeName(folder).toStdString());
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/runtime/NamedMutex.h"
+#include "platform/runtime/RuntimeFolder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/InstanceChannel.h"
@@ -54,6 +55,8 @@ void TabfOneInstance::Loaded() {
 }
 
 bool TabfOneInstance::AnotherCopyRuns(const std::string& base) {
+  // Without a private runtime folder there is nothing to coordinate with: the copy runs.
+  if (!UserRuntimeFolder()) return false;
   bool existed = false;
   std::optional<TNamedMutex> check = TNamedMutex::CreateOwned(base + "CriticalSection", existed);
   if (!check || existed) return true;

@@ -1,0 +1,318 @@
+#include "platform/runtime/IniFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <optional>
+
+namespace {
+
+constexpr auto npos = std::string_view::npos;
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view TrimLeft(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  return text;
+}
+
+std::string_view Trim(std::string_view text) {
+  text = TrimLeft(text);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Names compare without their surrounding blanks and without regard to ASCII case.
+bool SameName(std::string_view a, std::string_view b) {
+  a = Trim(a);
+  b = Trim(b);
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+// --- Lines -------------------------------------------------------------------------------
+
+// One line of the text: [begin, end) without its "\n" or "\r\n"; next is where the
+// following line starts.
+struct TLine {
+  std::size_t begin;
+  std::size_t end;
+  std::size_t next;
+};
+
+TLine LineAt(std::string_view text, std::size_t pos) {
+  const std::size_t newline = text.find('\n', pos);
+  TLine line{pos, newline == npos ? text.size() : newline,
+             newline == npos ? text.size() : newline + 1};
+  if (line.end > line.begin && text[line.end - 1] == '\r') --line.end;
+  return line;
+}
+
+struct TEntry {
+  enum Kind { Other, Section, Key } kind = Other;
+  std::string_view name;
+  std::size_t valueBegin = 0;  // offset in the whole text
+};
+
+TEntry Parse(std::string_view text, const TLine& line) {
+  const std::string_view whole = text.substr(line.begin, line.end - line.begin);
+  const std::string_view content = TrimLeft(whole);
+  if (content.empty() || content.front() == ';') return {};
+  if (content.front() == '[') {
+    const std::size_t close = content.find(']');
+    if (close == npos) return {};
+    return {TEntry::Section, Trim(content.substr(1, close - 1))};
+  }
+  const std::size_t equals = whole.find('=');
+  if (equals == npos) return {};
+  const std::string_view name = Trim(whole.substr(0, equals));
+  if (name.empty()) return {};
+  return {TEntry::Key, name, line.begin + equals + 1};
+}
+
+// Where a key stands in the text, or where it would go.
+struct TPlace {
+  bool found = false;
+  std::size_t valueBegin = 0;
+  std::size_t valueEnd = 0;
+  // After the last key line (or the header) of the first section of that name; npos
+  // when there is no such section.
+  std::size_t sectionEnd = npos;
+};
+
+TPlace Locate(std::string_view text, std::string_view section, std::string_view key) {
+  TPlace place;
+  bool inSection = false;
+  bool inFirstSection = false;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const TLine line = LineAt(text, pos);
+    pos = line.next;
+    const TEntry entry = Parse(text, line);
+    if (entry.kind == TEntry::Section) {
+      inSection = SameName(entry.name, section);
+      inFirstSection = inSection && place.sectionEnd == npos;
+      if (inFirstSection) place.sectionEnd = line.next;
+    } else if (entry.kind == TEntry::Key && inSection) {
+      if (SameName(entry.name, key)) {
+        place.found = true;
+        place.valueBegin = entry.valueBegin;
+        place.valueEnd = line.end;
+        return place;
+      }
+      if (inFirstSection) place.sectionEnd = line.next;
+    }
+  }
+  return place;
+}
+
+// True when the names and the value can be written as one line each and read back as such.
+bool CanStore(std::string_view section, std::string_view key, std::string_view value) {
+  const std::string_view name = Trim(key);
+  return section.find_first_of("\r\n]") == npos && key.find_first_of("\r\n=") == npos &&
+         !name.empty() && name.front() != '[' && name.front() != ';' &&
+         value.find_first_of("\r\n") == npos;
+}
+
+std::string WithValue(std::string text, std::string_view section, std::string_view key,
+                      std::string_view value) {
+  const TPlace place = Locate(text, section, key);
+  if (place.found) {
+    text.replace(place.valueBegin, place.valueEnd - place.valueBegin, value);
+    return text;
+  }
+  std::string lines;
+  std::size_t at = place.sectionEnd;
+  if (at == npos) {
+    at = text.size();
+    lines.append("[").append(Trim(section)).append("]\n");
+  }
+  if (at > 0 && text[at - 1] != '\n') lines.insert(0, "\n");
+  lines.append(Trim(key)).append("=").append(value).append("\n");
+  text.insert(at, lines);
+  return text;
+}
+
+// Whether a value is a whole number other than 0; nullopt when it is not a whole number.
+std::optional<bool> NonZero(std::string_view text) {
+  text = TrimLeft(text);
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+  bool hex = false;
+  if (!text.empty() && text.front() == '$') {
+    hex = true;
+    text.remove_prefix(1);
+  } else if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    hex = true;
+    text.remove_prefix(2);
+  }
+  if (text.empty()) return std::nullopt;
+  bool nonZero = false;
+  for (const char c : text) {
+    const bool digit =
+        (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+    if (!digit) return std::nullopt;
+    nonZero = nonZero || c != '0';
+  }
+  return nonZero;
+}
+
+// --- Files -------------------------------------------------------------------------------
+
+class TFd {
+ public:
+  explicit TFd(int fd) : fd_(fd) {}
+  ~TFd() {
+    if (fd_ >= 0) close(fd_);
+  }
+  TFd(const TFd&) = delete;
+  TFd& operator=(const TFd&) = delete;
+
+ private:
+  int fd_;
+};
+
+struct TContents {
+  std::string bytes;
+  std::optional<mode_t> mode;  // permission bits of the existing file
+};
+
+// The file's bytes; a missing file is empty. nullopt when it exists but cannot be read or
+// is not a regular file.
+std::optional<TContents> Load(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return errno == ENOENT ? std::optional<TContents>(TContents{}) : std::nullopt;
+  TFd file(fd);
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  TContents contents;
+  contents.mode = st.st_mode & 0777;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    contents.bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return contents;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// A new file beside a target, removed again unless it is renamed over the target.
+class TTemporaryFile {
+ public:
+  explicit TTemporaryFile(const std::string& target) {
+    const std::size_t slash = target.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    folder_ = nameStart == 0 ? std::string(".") : target.substr(0, nameStart);
+    const std::string prefix = target.substr(0, nameStart) + "." + target.substr(nameStart) +
+                               ".tmp-" + std::to_string(getpid()) + "-";
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string name = prefix + std::to_string(counter++);
+      // The kernel applies the umask to a new file's mode.
+      const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      if (fd >= 0) {
+        fd_ = fd;
+        name_ = std::move(name);
+        return;
+      }
+      if (errno != EEXIST) return;
+    }
+  }
+  ~TTemporaryFile() {
+    if (fd_ >= 0) close(fd_);
+    if (!name_.empty()) unlink(name_.c_str());
+  }
+  TTemporaryFile(const TTemporaryFile&) = delete;
+  TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+
+  [[nodiscard]] bool IsOpen() const { return fd_ >= 0; }
+  [[nodiscard]] int Descriptor() const { return fd_; }
+
+  // Syncs the file and renames it over the target.
+  bool CommitTo(const std::string& target) {
+    if (fsync(fd_) != 0) return false;
+    const int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0) return false;
+    if (rename(name_.c_str(), target.c_str()) != 0) return false;
+    name_.clear();
+    SyncFolder();
+    return true;
+  }
+
+ private:
+  // Makes the rename itself durable; the file is already in place, so failures are ignored.
+  void SyncFolder() const {
+    const int fd = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    TFd folder(fd);
+    fsync(fd);
+  }
+
+  int fd_ = -1;
+  std::string name_;
+  std::string folder_;
+};
+
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::optional<mode_t> mode) {
+  TTemporaryFile file(path);
+  if (!file.IsOpen()) return false;
+  if (mode && fchmod(file.Descriptor(), *mode) != 0) return false;
+  return WriteAll(file.Descriptor(), bytes) && file.CommitTo(path);
+}
+
+}  // namespace
+
+EIniFileException::EIniFileException(std::string_view path)
+    : Exception("Unable to write to " + std::string(path)) {}
+
+std::string TIniFile::ReadString(std::string_view section, std::string_view key,
+                                 std::string_view defaultValue) const {
+  const std::optional<TContents> contents = Load(path_);
+  if (!contents) return std::string(defaultValue);
+  const std::string_view text = contents->bytes;
+  const TPlace place = Locate(text, section, key);
+  if (!place.found) return std::string(defaultValue);
+  return std::string(text.substr(place.valueBegin, place.valueEnd - place.valueBegin));
+}
+
+bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
+  // The default never reaches the conversion: a missing key reads as an empty text.
+  return NonZero(ReadString(section, key, {})).value_or(defaultValue);
+}
+
+void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  if (!CanStore(section, key, value)) throw EIniFileException(path_);
+  std::optional<TContents> contents = Load(path_);
+  if (!contents) throw EIniFileException(path_);
+  const std::string updated = WithValue(std::move(contents->bytes), section, key, value);
+  if (!ReplaceFile(path_, updated, contents->mode)) throw EIniFileException(path_);
+}
+
+void TIniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+  WriteString(section, key, value ? "1" : "0");
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class QWidget;
+
+// Moves a top-level window to the centre of the primary screen.
+void CentreOnScreen(QWidget& window);

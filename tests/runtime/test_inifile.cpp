@@ -1,0 +1,565 @@
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/runtime/IniFile.h"
+
+namespace {
+
+constexpr char kDefault[] = "<default>";
+
+std::string Bytes(const QByteArray& bytes) {
+  return std::string(bytes.constData(), bytes.size());
+}
+
+std::string PathIn(const QTemporaryDir& dir, const std::string& name) {
+  return QFile::encodeName(dir.path()).toStdString() + "/" + name;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+QStringList Entries(const QTemporaryDir& dir) {
+  return QDir(dir.path())
+      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Runs body in a child process and gives its exit status (-1 when it did not exit).
+template <typename Body>
+int RunInChild(Body body) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+class TestIniFile : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void read_data();
+  void read();
+  void readWithoutFile_data();
+  void readWithoutFile();
+  void readBool_data();
+  void readBool();
+  void openAndReadTouchNoFile();
+  void write_data();
+  void write();
+  void writeBool();
+  void roundTrip_data();
+  void roundTrip();
+  void writeMode_data();
+  void writeMode();
+  void writeFailure_data();
+  void writeFailure();
+  void writeFailureWhenFileCannotGrow();
+  void killDuringWrites();
+};
+
+void TestIniFile::read_data() {
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<QByteArray>("section");
+  QTest::addColumn<QByteArray>("key");
+  QTest::addColumn<QByteArray>("expected");
+
+  QTest::newRow("plain") << QByteArray("[General]\nFileMask=*\n") << QByteArray("General")
+                         << QByteArray("FileMask") << QByteArray("*");
+  QTest::newRow("names in other case")
+      << QByteArray("[gENERAL]\nfilemask=abc\n") << QByteArray("General") << QByteArray("FILEMASK")
+      << QByteArray("abc");
+  QTest::newRow("blanks around key and section name")
+      << QByteArray("[ General\t]\n \t FileMask \t=x\n") << QByteArray("General")
+      << QByteArray("FileMask") << QByteArray("x");
+  QTest::newRow("blanks around the call's names")
+      << QByteArray("[General]\nFileMask=x\n") << QByteArray(" General ")
+      << QByteArray("\tFileMask ") << QByteArray("x");
+  QTest::newRow("value keeps blanks at both ends")
+      << QByteArray("[A]\nk=  two  blanks \t\n") << QByteArray("A") << QByteArray("k")
+      << QByteArray("  two  blanks \t");
+  QTest::newRow("value is the rest after the first =")
+      << QByteArray("[A]\nk = a=b=\n") << QByteArray("A") << QByteArray("k") << QByteArray(" a=b=");
+  QTest::newRow("CRLF lines") << QByteArray("[A]\r\nk=v \r\nj=w\r\n") << QByteArray("A")
+                              << QByteArray("k") << QByteArray("v ");
+  QTest::newRow("CRLF section line")
+      << QByteArray("[A]\r\nj=w\r\n") << QByteArray("A") << QByteArray("j") << QByteArray("w");
+  QTest::newRow("no final line break")
+      << QByteArray("[A]\nk=last") << QByteArray("A") << QByteArray("k") << QByteArray("last");
+  QTest::newRow("empty value is not the default")
+      << QByteArray("[A]\nk=\n") << QByteArray("A") << QByteArray("k") << QByteArray("");
+  QTest::newRow("missing key") << QByteArray("[A]\nk=1\n") << QByteArray("A") << QByteArray("j")
+                               << QByteArray(kDefault);
+  QTest::newRow("missing section")
+      << QByteArray("[A]\nk=1\n") << QByteArray("B") << QByteArray("k") << QByteArray(kDefault);
+  QTest::newRow("key of another section") << QByteArray("[A]\nx=1\n[B]\nk=2\n") << QByteArray("A")
+                                          << QByteArray("k") << QByteArray(kDefault);
+  QTest::newRow("duplicate key: first")
+      << QByteArray("[A]\nk=1\nK=2\n") << QByteArray("A") << QByteArray("k") << QByteArray("1");
+  QTest::newRow("duplicate section: first")
+      << QByteArray("[A]\nk=1\n[B]\nk=b\n[a]\nk=2\n") << QByteArray("A") << QByteArray("k")
+      << QByteArray("1");
+  QTest::newRow("duplicate section: key only in second")
+      << QByteArray("[A]\nk=1\n[a]\nj=2\n") << QByteArray("A") << QByteArray("j")
+      << QByteArray("2");
+  QTest::newRow("key before any section") << QByteArray("k=outside\n[A]\nj=1\n") << QByteArray("A")
+                                          << QByteArray("k") << QByteArray(kDefault);
+  QTest::newRow("key before any section, empty section name")
+      << QByteArray("k=outside\n[A]\n") << QByteArray("") << QByteArray("k")
+      << QByteArray(kDefault);
+  QTest::newRow("comment line holds no key")
+      << QByteArray("[A]\n;k=1\n  ; k=2\n") << QByteArray("A") << QByteArray("k")
+      << QByteArray(kDefault);
+  QTest::newRow("unknown lines between keys")
+      << QByteArray("[A]\njunk\n\n[broken\nk=1\n") << QByteArray("A") << QByteArray("k")
+      << QByteArray("1");
+  QTest::newRow("text after section name")
+      << QByteArray("[A] ; note\nk=1\n") << QByteArray("A") << QByteArray("k") << QByteArray("1");
+  QTest::newRow("non-ASCII bytes compare exactly")
+      << QByteArray("[\xc3\xa9t\xc3\xa9]\nk=1\n") << QByteArray("\xc3\x89T\xc3\x89")
+      << QByteArray("k") << QByteArray(kDefault);
+  QTest::newRow("empty file") << QByteArray("") << QByteArray("A") << QByteArray("k")
+                              << QByteArray(kDefault);
+}
+
+void TestIniFile::read() {
+  QFETCH(QByteArray, content);
+  QFETCH(QByteArray, section);
+  QFETCH(QByteArray, key);
+  QFETCH(QByteArray, expected);
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const std::string path = PathIn(dir, "settings.ini");
+  WriteFile(path, Bytes(content));
+
+  const TIniFile ini(path);
+  QCOMPARE(QByteArray::fromStdString(ini.ReadString(Bytes(section), Bytes(key), kDefault)),
+           expected);
+}
+
+void TestIniFile::readWithoutFile_data() {
+  QTest::addColumn<QString>("layout");
+  QTest::newRow("missing") << "missing";
+  QTest::newRow("folder missing") << "folder missing";
+  QTest::newRow("under a regular file") << "under a file";
+  QTest::newRow("path is a folder") << "folder";
+  QTest::newRow("path is a FIFO") << "fifo";
+}
+
+void TestIniFile::readWithoutFile() {
+  QFETCH(QString, layout);
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  std::string path = PathIn(dir, "settings.ini");
+  if (layout == "folder missing") path = PathIn(dir, "gone/settings.ini");
+  if (layout == "under a file") {
+    WriteFile(PathIn(dir, "file"), "[A]\nk=1\n");
+    path = PathIn(dir, "file/settings.ini");
+  }
+  if (layout == "folder") QVERIFY(mkdir(path.c_str(), 0755) == 0);
+  if (layout == "fifo") QVERIFY(mkfifo(path.c_str(), 0644) == 0);
+
+  const TIniFile ini(path);
+  QCOMPARE(ini.ReadString("A", "k", kDefault), std::string(kDefault));
+  QCOMPARE(ini.ReadBool("A", "k", false), false);
+  QCOMPARE(ini.ReadBool("A", "k", true), true);
+}
+
+void TestIniFile::readBool_data() {
+  QTest::addColumn<bool>("present");
+  QTest::addColumn<QByteArray>("value");
+  QTest::addColumn<int>("result");  // 0 false, 1 true, -1 the default
+
+  const auto row = [](const char* name, const QByteArray& value, int result) {
+    QTest::newRow(name) << true << value << result;
+  };
+  row("1", "1", 1);
+  row("2", "2", 1);
+  row("-1", "-1", 1);
+  row("+7", "+7", 1);
+  row("0x1", "0x1", 1);
+  row("0X1f", "0X1f", 1);
+  row("$A", "$A", 1);
+  row("-$a", "-$a", 1);
+  row("leading blanks", " \t5", 1);
+  row("beyond 64 bits", "99999999999999999999999", 1);
+  row("0", "0", 0);
+  row("00", "00", 0);
+  row("-0", "-0", 0);
+  row("0x0", "0x0", 0);
+  row("$0", "$0", 0);
+  row("$000", "$000", 0);
+  row("blank before 0", " 0", 0);
+  row("yes", "yes", -1);
+  row("false", "false", -1);
+  row("empty", "", -1);
+  row("only blanks", "  ", -1);
+  row("12abc", "12abc", -1);
+  row("blank after digits", "0 ", -1);
+  row("hex without prefix", "A", -1);
+  row("hex digit in decimal", "1f", -1);
+  row("prefix without digits 0x", "0x", -1);
+  row("prefix without digits $", "$", -1);
+  row("sign alone", "-", -1);
+  row("blank after sign", "- 1", -1);
+  row("fraction", "1.0", -1);
+  row("bad hex digit", "$G", -1);
+  QTest::newRow("missing key") << false << QByteArray() << -1;
+}
+
+void TestIniFile::readBool() {
+  QFETCH(bool, present);
+  QFETCH(QByteArray, value);
+  QFETCH(int, result);
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const std::string path = PathIn(dir, "settings.ini");
+  WriteFile(path, "[General]\nOther=1\n" + (present ? "UseSubFolders=" + Bytes(value) + "\n" : ""));
+
+  const TIniFile ini(path);
+  for (const bool defaultValue : {false, true}) {
+    const bool expected = result < 0 ? defaultValue : result == 1;
+    QCOMPARE(ini.ReadBool("General", "UseSubFolders", defaultValue), expected);
+  }
+}
+
+void TestIniFile::openAndReadTouchNoFile() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const std::string path = PathIn(dir, "settings.ini");
+  {
+    const TIniFile ini(path);
+    QCOMPARE(ini.Path(), path);
+    QCOMPARE(ini.ReadString("A", "k", "d"), std::string("d"));
+    QCOMPARE(ini.ReadBool("A", "k", true), true);
+  }
+  QVERIFY(Entries(dir).isEmpty());
+}
+
+void TestIniFile::write_data() {
+  QTest::addColumn<bool>("exists");
+  QTest::addColumn<QByteArray>("before");
+  QTest::addColumn<QByteArray>("section");
+  QTest::addColumn<QByteArray>("key");
+  QTest::addColumn<QByteArray>("value");
+  QTest::addColumn<QByteArray>("after");
+
+  QTest::newRow("creates the file")
+      << false << QByteArray() << QByteArray("General") << QByteArray("FileMask") << QByteArray("*")
+      << QByteArray("[General]\nFileMask=*\n");
+  QTest::newRow("empty value keeps the key")
+      << false << QByteArray() << QByteArray("A") << QByteArray("k") << QByteArray("")
+      << QByteArray("[A]\nk=\n");
+  QTest::newRow("empty file gets the section")
+      << true << QByteArray("") << QByteArray("A") << QByteArray("k") << QByteArray("v")
+      << QByteArray("[A]\nk=v\n");
+  QTest::newRow("replaces only the value")
+      << true << QByteArray("; note\n[A]\n  Key \t=old value\nj=1\n[B]\nkey=b\n") << QByteArray("a")
+      << QByteArray("KEY") << QByteArray("new")
+      << QByteArray("; note\n[A]\n  Key \t=new\nj=1\n[B]\nkey=b\n");
+  QTest::newRow("replaced CRLF line keeps its ending")
+      << true << QByteArray("[A]\r\nk=1\r\n[B]\r\nx=1\r\n") << QByteArray("A") << QByteArray("k")
+      << QByteArray("22") << QByteArray("[A]\r\nk=22\r\n[B]\r\nx=1\r\n");
+  QTest::newRow("replaced last line without break")
+      << true << QByteArray("[A]\nk=1") << QByteArray("A") << QByteArray("k") << QByteArray("2")
+      << QByteArray("[A]\nk=2");
+  QTest::newRow("new key after the section's last key")
+      << true << QByteArray("[A]\nk=1\njunk\n\n; about B\n[B]\nx=1\n") << QByteArray("A")
+      << QByteArray("j") << QByteArray("2")
+      << QByteArray("[A]\nk=1\nj=2\njunk\n\n; about B\n[B]\nx=1\n");
+  QTest::newRow("new key in a section without keys")
+      << true << QByteArray("[A]\n;k=1\n[B]\n") << QByteArray("A") << QByteArray("k")
+      << QByteArray("2") << QByteArray("[A]\nk=2\n;k=1\n[B]\n");
+  QTest::newRow("new key at the end without break")
+      << true << QByteArray("[A]\nk=1") << QByteArray("A") << QByteArray("j") << QByteArray("2")
+      << QByteArray("[A]\nk=1\nj=2\n");
+  QTest::newRow("new key after a header without break")
+      << true << QByteArray("x=0\n[A]") << QByteArray("A") << QByteArray("j") << QByteArray("2")
+      << QByteArray("x=0\n[A]\nj=2\n");
+  QTest::newRow("new key in a CRLF section")
+      << true << QByteArray("[A]\r\nk=1\r\n") << QByteArray("A") << QByteArray("j")
+      << QByteArray("2") << QByteArray("[A]\r\nk=1\r\nj=2\n");
+  QTest::newRow("new section at the end")
+      << true << QByteArray("x=0\n[A]\nk=1\n\n") << QByteArray("B") << QByteArray("k")
+      << QByteArray("2") << QByteArray("x=0\n[A]\nk=1\n\n[B]\nk=2\n");
+  QTest::newRow("new section, file without final break")
+      << true << QByteArray("[A]\nk=1") << QByteArray("B") << QByteArray("k") << QByteArray("2")
+      << QByteArray("[A]\nk=1\n[B]\nk=2\n");
+  QTest::newRow("names are written without their blanks")
+      << true << QByteArray("") << QByteArray(" A ") << QByteArray("\tk ") << QByteArray(" v ")
+      << QByteArray("[A]\nk= v \n");
+  QTest::newRow("section in other case is the same")
+      << true << QByteArray("[general]\n") << QByteArray("General") << QByteArray("FileMask")
+      << QByteArray("*") << QByteArray("[general]\nFileMask=*\n");
+  QTest::newRow("duplicate keys: first is replaced")
+      << true << QByteArray("[A]\nk=1\nk=2\n") << QByteArray("A") << QByteArray("k")
+      << QByteArray("9") << QByteArray("[A]\nk=9\nk=2\n");
+  QTest::newRow("duplicate sections: key found in second")
+      << true << QByteArray("[A]\nx=1\n[A]\nk=2\n") << QByteArray("A") << QByteArray("k")
+      << QByteArray("9") << QByteArray("[A]\nx=1\n[A]\nk=9\n");
+  QTest::newRow("duplicate sections: new key goes to first")
+      << true << QByteArray("[A]\nx=1\n[A]\nk=2\n") << QByteArray("A") << QByteArray("j")
+      << QByteArray("3") << QByteArray("[A]\nx=1\nj=3\n[A]\nk=2\n");
+  QTest::newRow("key before any section is not the section's")
+      << true << QByteArray("k=1\n[A]\n") << QByteArray("A") << QByteArray("k") << QByteArray("2")
+      << QByteArray("k=1\n[A]\nk=2\n");
+  QTest::newRow("shorter value over a long one")
+      << true << QByteArray("[A]\nk=" + QByteArray(5000, 'x') + "\nj=1\n") << QByteArray("A")
+      << QByteArray("k") << QByteArray("y") << QByteArray("[A]\nk=y\nj=1\n");
+}
+
+void TestIniFile::write() {
+  QFETCH(bool, exists);
+  QFETCH(QByteArray, before);
+  QFETCH(QByteArray, section);
+  QFETCH(QByteArray, key);
+  QFETCH(QByteArray, value);
+  QFETCH(QByteArray, after);
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const std::string path = PathIn(dir, "settings.ini");
+  if (exists) WriteFile(path, Bytes(before));
+
+  TIniFile ini(path);
+  ini.WriteString(Bytes(section), Bytes(key), Bytes(value));
+  QCOMPARE(QByteArray::fromStdString(ReadFile(path)), after);
+  QCOMPARE(ini.ReadString(Bytes(section), Bytes(key), kDefault), Bytes(value));
+  QCOMPARE(Entries(dir), QStringList{"settings.ini"});
+}
+
+void TestIniFile::writeBool() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const std::string path = PathIn(dir, "settings.ini");
+  TIniFile ini(path);
+  ini.WriteBool("General", "UseSubFolders", true);
+  ini.WriteBool("TextSearch1", "CaseSensitive", false);
+  QCOMPARE(ReadFile(path),
+           std::string("[General]\nUseSubFolders=1\n[TextSearch1]\nCaseSensitive=0\n"));
+  ini.WriteBool("General", "UseSubFolders", false);
+  QCOMPARE(ini.ReadBool("General", "UseSubFolders", true), false);
+  QCOMPARE(ini.ReadBool("TextSearch1", "CaseSensitive", true), false);
+}
+
+void TestIniFile::roundTrip_data() {
+  QTest::addColumn<QByteArray>("value");
+  QByteArray longValue;
+  for (int i = 0; i < 100000; ++i) longValue.append(char(' ' + i % 95));
+  QTest::newRow("100000 characters") << longValue;
+  QTest::newRow("blanks at both ends") << QByteArray("  C:\\Some Folder\\  ");
+  QTest::newRow("only blanks") << QByteArray(" \t ");
+  QTest::newRow("empty") << QByteArray("");
+  QTest::newRow("= and brackets") << QByteArray("=[x]=;y");
+  QTest::newRow("looks like a section") << QByteArray("[B]");
+  QTest::newRow("bytes that are not UTF-8") << QByteArray("\xff\xfe\x80 caf\xe9");
+}
+
+void TestIniFile::roundTrip() {
+  QFETCH(QByteArray, value);
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const std::string path = PathIn(dir, "settings.ini");
+  WriteFile(path, "[A]\nk=old\n[B]\nk=b\n");
+
+  TIniFile writer(path);
+  writer.WriteString("A", "k", Bytes(value));
+  writer.WriteString("A", "after", "1");
+  QCOMPARE(QByteArray::fromStdString(writer.ReadString("A", "k", kDefault)), value);
+  const TIniFile reader(path);
+  QCOMPARE(QByteArray::fromStdString(reader.ReadString("A", "k", kDefault)), value);
+  QCOMPARE(reader.ReadString("A", "after", kDefault), std::string("1"));
+  QCOMPARE(reader.ReadString("B", "k", kDefault), std::string("b"));
+}
+
+void TestIniFile::writeMode_data() {
+  QTest::addColumn<bool>("exists");
+  QTest::addColumn<uint>("mode");
+  QTest::addColumn<uint>("mask");
+  QTest::addColumn<uint>("expected");
+  QTest::newRow("new file, umask 022") << false << 0u << 022u << 0644u;
+  QTest::newRow("new file, umask 077") << false << 0u << 077u << 0600u;
+  QTest::newRow("existing 0600") << true << 0600u << 022u << 0600u;
+  QTest::newRow("existing 0664 despite umask") << true << 0664u << 022u << 0664u;
+}
+
+void TestIniFile::writeMode() {
+  QFETCH(bool, exists);
+  QFETCH(uint, mode);
+  QFETCH(uint, mask);
+  QFETCH(uint, expected);
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const std::string path = PathIn(dir, "settings.ini");
+  if (exists) {
+    WriteFile(path, "[A]\nk=1\n");
+    QVERIFY(chmod(path.c_str(), mode) == 0);
+  }
+  const mode_t oldMask = umask(mask);
+  TIniFile(path).WriteString("A", "k", "2");
+  umask(oldMask);
+  struct stat st {};
+  QVERIFY(stat(path.c_str(), &st) == 0);
+  QCOMPARE(uint(st.st_mode & 07777), expected);
+}
+
+void TestIniFile::writeFailure_data() {
+  QTest::addColumn<QString>("layout");
+  QTest::addColumn<QByteArray>("section");
+  QTest::addColumn<QByteArray>("key");
+  QTest::addColumn<QByteArray>("value");
+
+  const auto row = [](const char* name, const char* layout, const QByteArray& section,
+                      const QByteArray& key, const QByteArray& value) {
+    QTest::newRow(name) << QString(layout) << section << key << value;
+  };
+  row("folder missing", "folder missing", "A", "k", "v");
+  row("folder is a regular file", "under a file", "A", "k", "v");
+  row("path is a folder", "folder", "A", "k", "v");
+  row("path is a FIFO", "fifo", "A", "k", "v");
+  row("value with LF", "file", "A", "k", "one\ntwo");
+  row("value with CRLF", "file", "A", "k", "one\r\n[B]");
+  row("value ending in CR", "file", "A", "k", "one\r");
+  row("key with =", "file", "A", "k=x", "v");
+  row("empty key", "file", "A", "", "v");
+  row("blank key", "file", "A", " \t", "v");
+  row("key starting with ;", "file", "A", ";k", "v");
+  row("key starting with [", "file", "A", " [k", "v");
+  row("key with LF", "file", "A", "k\nj", "v");
+  row("section with ]", "file", "A]B", "k", "v");
+  row("section with LF", "file", "A\nB", "k", "v");
+}
+
+void TestIniFile::writeFailure() {
+  QFETCH(QString, layout);
+  QFETCH(QByteArray, section);
+  QFETCH(QByteArray, key);
+  QFETCH(QByteArray, value);
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const std::string before = "; kept\n[A]\nk=old\n";
+  std::string path = PathIn(dir, "settings.ini");
+  if (layout == "file") WriteFile(path, before);
+  if (layout == "folder missing") path = PathIn(dir, "gone/settings.ini");
+  if (layout == "under a file") {
+    WriteFile(PathIn(dir, "file"), before);
+    path = PathIn(dir, "file/settings.ini");
+  }
+  if (layout == "folder") QVERIFY(mkdir(path.c_str(), 0755) == 0);
+  if (layout == "fifo") QVERIFY(mkfifo(path.c_str(), 0644) == 0);
+  const QStringList entries = Entries(dir);
+
+  TIniFile ini(path);
+  try {
+    ini.WriteString(Bytes(section), Bytes(key), Bytes(value));
+    QFAIL("the write did not raise");
+  } catch (const EIniFileException& error) {
+    QCOMPARE(std::string(error.what()), "Unable to write to " + path);
+  }
+  QCOMPARE(Entries(dir), entries);
+  if (layout == "file") QCOMPARE(ReadFile(path), before);
+  if (layout == "under a file") QCOMPARE(ReadFile(PathIn(dir, "file")), before);
+  if (layout == "folder") QVERIFY(QDir(QFile::decodeName(path.c_str())).isEmpty());
+  if (layout == "folder missing") QVERIFY(!Exists(PathIn(dir, "gone")));
+  struct stat st {};
+  if (layout == "fifo") QVERIFY(lstat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+}
+
+// The file size limit makes the write of the new file fail part-way, as a full disk does.
+void TestIniFile::writeFailureWhenFileCannotGrow() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const std::string path = PathIn(dir, "settings.ini");
+  const std::string before = "[A]\nk=old\n";
+  WriteFile(path, before);
+
+  const int status = RunInChild([&path] {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 4096;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+    try {
+      TIniFile(path).WriteString("A", "k", std::string(100000, 'x'));
+    } catch (const EIniFileException& error) {
+      return std::string(error.what()) == "Unable to write to " + path ? 0 : 2;
+    }
+    return 1;
+  });
+  QCOMPARE(status, 0);
+  QCOMPARE(ReadFile(path), before);
+  QCOMPARE(Entries(dir), QStringList{"settings.ini"});
+}
+
+// A writer killed at random moments never leaves a file that is half old, half new.
+void TestIniFile::killDuringWrites() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const std::string path = PathIn(dir, "settings.ini");
+  constexpr std::size_t kLength = 256 * 1024;
+  const std::string head = "; kept\n[Other]\nx=1\n[Run]\nValue=";
+  const std::string tail = "\nAfter=2\n";
+  WriteFile(path, head + std::string(kLength, 'a') + tail);
+
+  for (int round = 0; round < 8; ++round) {
+    int ready[2];
+    QVERIFY(pipe(ready) == 0);
+    const pid_t pid = fork();
+    QVERIFY(pid >= 0);
+    if (pid == 0) {
+      close(ready[0]);
+      TIniFile ini(path);
+      try {
+        for (unsigned i = 1;; ++i) {
+          ini.WriteString("Run", "Value", std::string(kLength, char('a' + i % 26)));
+          if (i == 1 && ::write(ready[1], "r", 1) != 1) _exit(2);
+        }
+      } catch (...) {
+        _exit(1);
+      }
+    }
+    close(ready[1]);
+    char byte = 0;
+    const bool started = ::read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    usleep(QRandomGenerator::global()->bounded(200, 40000));
+    kill(pid, SIGKILL);
+    int status = 0;
+    QCOMPARE(waitpid(pid, &status, 0), pid);
+    QVERIFY2(started && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL,
+             "the writer failed before it was killed");
+
+    const std::string bytes = ReadFile(path);
+    QCOMPARE(bytes.size(), head.size() + kLength + tail.size());
+    QVERIFY(bytes.compare(0, head.size(), head) == 0);
+    QVERIFY(bytes.compare(head.size() + kLength, tail.size(), tail) == 0);
+    const std::string value = TIniFile(path).ReadString("Run", "Value", "");
+    QCOMPARE(value, std::string(kLength, value.front()));
+  }
+}
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "test_inifile.moc"
