@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test; then builds and runs the whole
-# suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# suite again under AddressSanitizer and UndefinedBehaviorSanitizer; then runs each fuzz
+# target for a short fixed time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -17,3 +18,24 @@ run_suite() {
 run_suite build
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build-sanitize -DTARNWICK_SANITIZE=ON -DTARNWICK_BENCH=OFF
+
+fuzz_seconds=${TARNWICK_FUZZ_SECONDS:-30}
+CXX=clang++ cmake -S . -B build-fuzz -DTARNWICK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-fuzz -j "$jobs"
+passed=0 failed=0
+for target in inifile maskmatch scanner; do
+  corpus=$(mktemp -d)
+  cp tests/fuzz/corpus/$target/* "$corpus"/ 2>/dev/null || true
+  log=build-fuzz/fuzz_$target.log
+  if build-fuzz/tests/fuzz/fuzz_$target -max_total_time="$fuzz_seconds" -max_len=70000 \
+      -artifact_prefix=build-fuzz/ "$corpus" >"$log" 2>&1; then
+    passed=$((passed + 1))
+    echo "fuzz_$target: $(grep -o 'Done [0-9]* runs' "$log") in ${fuzz_seconds} s"
+  else
+    failed=$((failed + 1))
+    tail -n 40 "$log"
+  fi
+  rm -rf "$corpus"
+done
+echo "fuzz: $passed passed, $failed failed"
+[[ $failed -eq 0 ]]
