@@ -48,8 +48,7 @@ bool ReadFileDates(const std::string& fileName, TDateTime& creation, TDateTime& 
     return false;
   }
   // Where the file system keeps no birth time, the last change stands in.
-  StoreTime((times.stx_mask & STATX_BTIME) ? times.stx_btime : times.stx_mtime, biasDays,
-            creation);
+  StoreTime((times.stx_mask & STATX_BTIME) ? times.stx_btime : times.stx_mtime, biasDays, creation);
   StoreTime(times.stx_atime, biasDays, lastAccess);
   StoreTime(times.stx_mtime, biasDays, lastWrite);
   return true;

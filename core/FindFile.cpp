@@ -24,15 +24,17 @@ class SearchScope {
 int AttributeWord(TFileAttr attr) {
   if (attr.Contains(ffaAnyFile)) return faAnyFile;
   int word = 0;
-  for (TFileAttrKind kind : {ffaReadOnly, ffaHidden, ffaSysFile, ffaVolumeID, ffaDirectory,
-                             ffaArchive}) {
+  for (TFileAttrKind kind :
+       {ffaReadOnly, ffaHidden, ffaSysFile, ffaVolumeID, ffaDirectory, ffaArchive}) {
     if (attr.Contains(kind)) word |= 1 << kind;
   }
   return word;
 }
 
 TFindFile::TFindFile(TComponent* owner) : TComponent(owner) {
-  SetPath(IncludeTrailingPathDelimiter(GetCurrentDir()));
+  // A current folder that cannot be read (removed) names no folder: Path stays empty.
+  const std::string current = GetCurrentDir();
+  if (!current.empty()) SetPath(IncludeTrailingPathDelimiter(current));
   fileMask_ = "*.*";
   fileAttr_ = {ffaAnyFile};
 }
@@ -70,8 +72,7 @@ void TFindFile::CollectTree(const std::string& folder, std::vector<TFileIdentity
 
   TSearchRec rec;
   SearchScope scope(rec);
-  for (int found = FindFirst(folder + "*.*", faDirectory, rec); found == 0;
-       found = FindNext(rec)) {
+  for (int found = FindFirst(folder + "*.*", faDirectory, rec); found == 0; found = FindNext(rec)) {
     if ((rec.Attr & faDirectory) == 0 || rec.Name == "." || rec.Name == "..") continue;
     // A folder already on the way down is a loop of links: not entered again.
     if (std::find(ancestors.begin(), ancestors.end(), rec.Identity) != ancestors.end()) continue;

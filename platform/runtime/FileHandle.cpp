@@ -44,6 +44,12 @@ void RaiseIoError(int errorNumber, const std::string& path) { throw IoErrorFor(e
 
 TFileHandle::TFileHandle(const std::string& path) : path_(path) {
   fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  // A socket (or a device without its driver) cannot be opened for reading (ENXIO): like
+  // every special file it opens all the same, by path only, and gives no bytes.
+  if (fd_ < 0 && errno == ENXIO) {
+    fd_ = open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (fd_ < 0) errno = ENXIO;
+  }
   if (fd_ < 0) RaiseIoError(errno, path);
   struct stat st {};
   if (fstat(fd_, &st) != 0) {
@@ -56,6 +62,7 @@ TFileHandle::TFileHandle(const std::string& path) : path_(path) {
     RaiseIoError(EISDIR, path);
   }
   regular_ = S_ISREG(st.st_mode);
+  openLength_ = regular_ ? st.st_size : 0;
 }
 
 TFileHandle::~TFileHandle() {

@@ -22,6 +22,8 @@ class TFileHandle {
   TFileHandle& operator=(const TFileHandle&) = delete;
 
   [[nodiscard]] std::int64_t Length() const;
+  // The length at the open, from the open's own fstat: costs no call.
+  [[nodiscard]] std::int64_t OpenLength() const { return openLength_; }
   // Reads up to count bytes at the position; gives the number read (0 at the end).
   [[nodiscard]] std::size_t Read(char* buffer, std::size_t count);
   [[nodiscard]] std::int64_t Position() const;
@@ -35,5 +37,6 @@ class TFileHandle {
  private:
   int fd_ = -1;
   bool regular_ = false;
+  std::int64_t openLength_ = 0;
   std::string path_;
 };

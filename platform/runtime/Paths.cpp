@@ -27,8 +27,11 @@ std::string IncludeTrailingPathDelimiter(std::string_view path) {
 }
 
 std::string ExpandFileName(std::string_view name) {
-  if (!name.empty() && name.front() == PathDelim) return std::string(name);
-  return IncludeTrailingPathDelimiter(GetCurrentDir()) + std::string(name);
+  // An empty name names nothing; without a readable current folder a name stays relative.
+  if (name.empty() || name.front() == PathDelim) return std::string(name);
+  const std::string current = GetCurrentDir();
+  if (current.empty()) return std::string(name);
+  return IncludeTrailingPathDelimiter(current) + std::string(name);
 }
 
 std::string ChangeFileExt(std::string_view name, std::string_view ext) {

@@ -67,7 +67,8 @@ bool TabfOneInstance::AnotherCopyRuns(const std::string& base) {
 
 void TabfOneInstance::BringMainFormForward() {
   QWidget* form = Application().MainForm();
-  if (form == nullptr) return;
+  // A window being taken down (an error box of the shutdown is up) stays hidden.
+  if (form == nullptr || Application().Terminated()) return;
   if (form->isMinimized() || !form->isVisible()) form->showNormal();
   form->raise();
   form->activateWindow();

@@ -1,7 +1,6 @@
 #include "platform/ui/Shell.h"
 
 #include <QDesktopServices>
-#include <QFile>
 
 #include "platform/runtime/Paths.h"
 
@@ -23,8 +22,10 @@ void Open(const QUrl& url) {
 }  // namespace
 
 void ShellOpenFile(const std::string& fileName) {
-  const std::string path = ExpandFileName(fileName);
-  Open(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))));
+  const QByteArray path = QByteArray::fromStdString(ExpandFileName(fileName));
+  // Encoded from the name's bytes: decoding first would turn bytes that are not UTF-8 into
+  // replacement characters, and another file name.
+  Open(QUrl::fromEncoded("file://" + path.toPercentEncoding("/"), QUrl::StrictMode));
 }
 
 void ShellOpenUrl(const QString& address) {

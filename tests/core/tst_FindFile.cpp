@@ -1,0 +1,639 @@
+// The file collector TFindFile: construction, the Path setter, attribute words, result order,
+// subfolder walk, link loops, vanished folders, repeated runs and very deep trees.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QtTest>
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/FindFile.h"
+#include "platform/runtime/Attributes.h"
+#include "platform/runtime/Paths.h"
+#include "tests/support/Fixtures.h"
+
+Q_DECLARE_METATYPE(TFileAttr)
+
+namespace {
+
+using fixtures::MakeDir;
+using fixtures::MakeLink;
+using fixtures::WriteFile;
+
+QStringList ToList(const TStringList& items) {
+  QStringList list;
+  for (const std::string& item : items) list << QString::fromStdString(item);
+  return list;
+}
+
+QStringList Sorted(QStringList list) {
+  list.sort();
+  return list;
+}
+
+// Changes the current folder for a scope.
+class CurrentDirScope {
+ public:
+  explicit CurrentDirScope(const std::string& path) : old_(GetCurrentDir()) {
+    ok_ = chdir(path.c_str()) == 0;
+  }
+  ~CurrentDirScope() { (void)chdir(old_.c_str()); }
+  [[nodiscard]] bool Ok() const { return ok_; }
+
+ private:
+  std::string old_;
+  bool ok_ = false;
+};
+
+// The names of a folder's entries in the order the system lists them.
+std::vector<std::string> SystemOrder(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = readdir(dir)) names.push_back(entry->d_name);
+  closedir(dir);
+  return names;
+}
+
+}  // namespace
+
+class TestFindFile : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void constructorValues();
+  void constructorAtRoot();
+  void constructorInRemovedFolder();
+  void ownedByComponent();
+  void attributeWord_data();
+  void attributeWord();
+  void pathSetter_data();
+  void pathSetter();
+  void pathSameTextAfterRemoval();
+  void pathLetterCase();
+  void words_data();
+  void words();
+  void anyFileWithAllNames();
+  void resultOrder();
+  void hiddenSubfoldersNeverEntered_data();
+  void hiddenSubfoldersNeverEntered();
+  void systemSubfolderNeverEntered();
+  void subfolderNotMatchingMaskEntered();
+  void onlySubfoldersMatch();
+  void linkLoopEnds();
+  void linkToSiblingEntered();
+  void removedPathGivesEmptyList();
+  void unreadableFolderCountsAsEmpty();
+  void twoRuns();
+  void settingsUnchangedByRun();
+  void treeDeeperThanPathLimit();
+  void treeOfManyLevels();
+
+ private:
+  fixtures::TempDir dir_;
+  std::string attrs_;  // a folder with entries of every kind, "*.txt" names
+};
+
+void TestFindFile::initTestCase() {
+  QVERIFY(dir_.IsValid());
+  attrs_ = dir_ / "attrs";
+  QVERIFY(MakeDir(attrs_));
+  QVERIFY(WriteFile(attrs_ + "/plain.txt", "p"));
+  QVERIFY(WriteFile(attrs_ + "/readonly.txt", "r"));
+  QCOMPARE(chmod((attrs_ + "/readonly.txt").c_str(), 0444), 0);
+  QVERIFY(WriteFile(attrs_ + "/.hidden.txt", "h"));
+  QVERIFY(WriteFile(attrs_ + "/other.doc", "o"));
+  QVERIFY(fixtures::MakeFifo(attrs_ + "/fifo.txt"));
+  QVERIFY(fixtures::MakeSocket(attrs_ + "/sock.txt"));
+  QVERIFY(MakeDir(attrs_ + "/folder.txt"));
+  QVERIFY(WriteFile(attrs_ + "/folder.txt/inner.txt", "i"));
+  QVERIFY(MakeLink("plain.txt", attrs_ + "/link.txt"));
+  QVERIFY(MakeLink("nowhere", attrs_ + "/dangling.txt"));
+}
+
+void TestFindFile::constructorValues() {
+  char resolved[PATH_MAX];
+  QVERIFY(realpath(dir_.Path().c_str(), resolved) != nullptr);
+  const CurrentDirScope scope(resolved);
+  QVERIFY(scope.Ok());
+  TFindFile find(nullptr);
+  QCOMPARE(QString::fromStdString(find.Path()), QString::fromLocal8Bit(resolved) + "/");
+  QCOMPARE(QString::fromStdString(find.FileMask()), QString("*.*"));
+  QVERIFY(find.FileAttr() == TFileAttr({ffaAnyFile}));
+  QCOMPARE(AttributeWord(find.FileAttr()), 63);
+  QCOMPARE(find.InSubFolders(), false);
+  QVERIFY(find.Owner() == nullptr);
+}
+
+void TestFindFile::constructorAtRoot() {
+  // The root already ends with "/" and gets no second one.
+  const CurrentDirScope scope("/");
+  QVERIFY(scope.Ok());
+  TFindFile find(nullptr);
+  QCOMPARE(QString::fromStdString(find.Path()), QString("/"));
+}
+
+void TestFindFile::constructorInRemovedFolder() {
+  // Where the current folder cannot be read (it has been removed), the setter's rules apply:
+  // no existing folder, so Path keeps its empty value; it never becomes the root.
+  const std::string gone = dir_ / "removed-cwd";
+  QVERIFY(MakeDir(gone));
+  const CurrentDirScope scope(gone);
+  QVERIFY(scope.Ok());
+  QCOMPARE(rmdir(gone.c_str()), 0);
+  TFindFile find(nullptr);
+  QCOMPARE(QString::fromStdString(find.Path()), QString());
+  find.SetInSubFolders(true);
+  find.SetFileAttr({});
+  QVERIFY(find.CollectFiles().empty());
+}
+
+void TestFindFile::ownedByComponent() {
+  TComponent owner(nullptr);
+  TFindFile& find = owner.CreateComponent<TFindFile>();
+  QVERIFY(find.Owner() == &owner);
+  find.SetPath(attrs_);
+  find.SetFileMask("plain.txt");
+  find.SetFileAttr({});
+  QCOMPARE(ToList(find.CollectFiles()), QStringList{QString::fromStdString(attrs_ + "/plain.txt")});
+}
+
+void TestFindFile::attributeWord_data() {
+  QTest::addColumn<TFileAttr>("attr");
+  QTest::addColumn<int>("word");
+  QTest::newRow("empty") << TFileAttr{} << 0;
+  QTest::newRow("read-only") << TFileAttr{ffaReadOnly} << 1;
+  QTest::newRow("hidden") << TFileAttr{ffaHidden} << 2;
+  QTest::newRow("system") << TFileAttr{ffaSysFile} << 4;
+  QTest::newRow("volume") << TFileAttr{ffaVolumeID} << 8;
+  QTest::newRow("directory") << TFileAttr{ffaDirectory} << 16;
+  QTest::newRow("archive") << TFileAttr{ffaArchive} << 32;
+  QTest::newRow("read-only + archive") << TFileAttr{ffaReadOnly, ffaArchive} << 33;
+  QTest::newRow("hidden + directory") << TFileAttr{ffaHidden, ffaDirectory} << 18;
+  QTest::newRow("any file") << TFileAttr{ffaAnyFile} << 63;
+  QTest::newRow("any file + hidden") << TFileAttr{ffaAnyFile, ffaHidden} << 63;
+  QTest::newRow("all seven") << TFileAttr{ffaReadOnly,  ffaHidden,  ffaSysFile, ffaVolumeID,
+                                          ffaDirectory, ffaArchive, ffaAnyFile}
+                             << 63;
+}
+
+void TestFindFile::attributeWord() {
+  QFETCH(TFileAttr, attr);
+  QFETCH(int, word);
+  QCOMPARE(AttributeWord(attr), word);
+}
+
+void TestFindFile::pathSetter_data() {
+  QTest::addColumn<QByteArray>("value");
+  QTest::addColumn<QByteArray>("expected");
+  const QByteArray start = QByteArray::fromStdString(dir_.Path() + "/");
+  const QByteArray attrs = QByteArray::fromStdString(attrs_);
+  QVERIFY(MakeLink("attrs", dir_ / "link-to-attrs"));
+  QTest::newRow("same text") << start << start;
+  QTest::newRow("empty") << QByteArray() << start;
+  QTest::newRow("missing folder") << start + "missing" << start;
+  QTest::newRow("a file") << attrs + "/plain.txt" << start;
+  QTest::newRow("a file with /") << attrs + "/plain.txt/" << start;
+  QTest::newRow("a dangling link") << attrs + "/dangling.txt" << start;
+  QTest::newRow("folder without /") << attrs << attrs + "/";
+  QTest::newRow("folder with /") << attrs + "/" << attrs + "/";
+  QTest::newRow("folder with //") << attrs + "//" << attrs + "//";
+  QTest::newRow("stored text without /") << QByteArray::fromStdString(dir_.Path()) << start;
+  QTest::newRow("link to a folder") << QByteArray::fromStdString(dir_ / "link-to-attrs")
+                                    << QByteArray::fromStdString(dir_ / "link-to-attrs/");
+  QTest::newRow("root") << QByteArray("/") << QByteArray("/");
+  QTest::newRow("folder.txt") << attrs + "/folder.txt" << attrs + "/folder.txt/";
+}
+
+void TestFindFile::pathSetter() {
+  QFETCH(QByteArray, value);
+  QFETCH(QByteArray, expected);
+  TFindFile find(nullptr);
+  find.SetPath(dir_.Path() + "/");
+  QCOMPARE(QByteArray::fromStdString(find.Path()), QByteArray::fromStdString(dir_.Path() + "/"));
+  find.SetPath(value.toStdString());
+  QCOMPARE(QByteArray::fromStdString(find.Path()), expected);
+}
+
+void TestFindFile::pathSameTextAfterRemoval() {
+  // Writing the very text that Path holds does nothing, even when the folder is gone.
+  const std::string gone = dir_ / "gone";
+  QVERIFY(MakeDir(gone));
+  TFindFile find(nullptr);
+  find.SetPath(gone);
+  QCOMPARE(QString::fromStdString(find.Path()), QString::fromStdString(gone + "/"));
+  QCOMPARE(rmdir(gone.c_str()), 0);
+  find.SetPath(gone + "/");
+  QCOMPARE(QString::fromStdString(find.Path()), QString::fromStdString(gone + "/"));
+  // Without the trailing "/" it is a new text, and the folder test refuses it.
+  find.SetPath(gone);
+  QCOMPARE(QString::fromStdString(find.Path()), QString::fromStdString(gone + "/"));
+}
+
+void TestFindFile::pathLetterCase() {
+  // A text that differs only in letter case is a different text: stored in its own case
+  // where the folder exists, ignored where it does not.
+  const std::string lower = dir_ / "case";
+  const std::string upper = dir_ / "CASE";
+  QVERIFY(MakeDir(lower));
+  TFindFile find(nullptr);
+  find.SetPath(lower);
+  QCOMPARE(QString::fromStdString(find.Path()), QString::fromStdString(lower + "/"));
+  find.SetPath(upper);
+  QCOMPARE(QString::fromStdString(find.Path()), QString::fromStdString(lower + "/"));
+  QVERIFY(MakeDir(upper));
+  find.SetPath(upper + "/");
+  QCOMPARE(QString::fromStdString(find.Path()), QString::fromStdString(upper + "/"));
+}
+
+void TestFindFile::words_data() {
+  QTest::addColumn<TFileAttr>("attr");
+  QTest::addColumn<QStringList>("names");
+  const QStringList word0 = {"link.txt", "plain.txt", "readonly.txt"};
+  // Word 0 (the program's own): ordinary files, read-only and archive ones included.
+  QTest::newRow("empty set") << TFileAttr{} << word0;
+  QTest::newRow("read-only only") << TFileAttr{ffaReadOnly} << word0;
+  QTest::newRow("archive only") << TFileAttr{ffaArchive} << word0;
+  QTest::newRow("read-only + archive") << TFileAttr{ffaReadOnly, ffaArchive} << word0;
+  // Word 16: folders beside ordinary files.
+  QTest::newRow("directory") << TFileAttr{ffaDirectory}
+                             << QStringList{"folder.txt", "link.txt", "plain.txt", "readonly.txt"};
+  QTest::newRow("hidden") << TFileAttr{ffaHidden}
+                          << QStringList{".hidden.txt", "link.txt", "plain.txt", "readonly.txt"};
+  QTest::newRow("system") << TFileAttr{ffaSysFile}
+                          << QStringList{"fifo.txt", "link.txt", "plain.txt", "readonly.txt",
+                                         "sock.txt"};
+  // Word 63: every entry; a link to nowhere is never delivered.
+  const QStringList word63 = {".hidden.txt", "fifo.txt",     "folder.txt", "link.txt",
+                              "plain.txt",   "readonly.txt", "sock.txt"};
+  QTest::newRow("any file") << TFileAttr{ffaAnyFile} << word63;
+  QTest::newRow("any file + others") << TFileAttr{ffaAnyFile, ffaReadOnly, ffaHidden} << word63;
+}
+
+void TestFindFile::words() {
+  QFETCH(TFileAttr, attr);
+  QFETCH(QStringList, names);
+  TFindFile find(nullptr);
+  find.SetPath(attrs_);
+  find.SetFileMask("*.txt");
+  find.SetFileAttr(attr);
+  QStringList expected;
+  for (const QString& name : names) expected << QString::fromStdString(attrs_) + "/" + name;
+  QCOMPARE(Sorted(ToList(find.CollectFiles())), expected);
+}
+
+void TestFindFile::anyFileWithAllNames() {
+  // ffaAnyFile with "*.*": every entry, subfolders without a trailing "/", and "." and "..".
+  TFindFile find(nullptr);
+  find.SetPath(attrs_ + "/folder.txt");
+  QCOMPARE(find.FileMask(), std::string("*.*"));
+  const QString base = QString::fromStdString(attrs_) + "/folder.txt/";
+  QCOMPARE(Sorted(ToList(find.CollectFiles())),
+           (QStringList{base + ".", base + "..", base + "inner.txt"}));
+  find.SetPath(attrs_);
+  const QStringList all = ToList(find.CollectFiles());
+  QVERIFY(all.contains(QString::fromStdString(attrs_) + "/folder.txt"));
+  QVERIFY(all.contains(QString::fromStdString(attrs_) + "/other.doc"));
+  QVERIFY(all.contains(QString::fromStdString(attrs_) + "/."));
+  QVERIFY(!all.contains(QString::fromStdString(attrs_) + "/dangling.txt"));
+  QCOMPARE(all.size(), 10);
+}
+
+void TestFindFile::resultOrder() {
+  // D\x.txt, D\S1\y.txt, D\S1\T\z.txt, D\S2\w.txt: a folder's own entries first, then each
+  // subfolder's whole result, in the order the subfolder pass meets the subfolders.
+  const std::string d = dir_ / "order";
+  QVERIFY(MakeDir(d));
+  QVERIFY(MakeDir(d + "/S1"));
+  QVERIFY(MakeDir(d + "/S1/T"));
+  QVERIFY(MakeDir(d + "/S2"));
+  QVERIFY(WriteFile(d + "/S1/y.txt", "y"));
+  QVERIFY(WriteFile(d + "/S1/T/z.txt", "z"));
+  QVERIFY(WriteFile(d + "/S2/w.txt", "w"));
+  QVERIFY(WriteFile(d + "/x.txt", "x"));
+  QVERIFY(WriteFile(d + "/S1/skip.doc", "-"));
+  TFindFile find(nullptr);
+  find.SetPath(d);
+  find.SetFileMask("*.txt");
+  find.SetFileAttr({});
+  find.SetInSubFolders(true);
+  const QString base = QString::fromStdString(d) + "/";
+  QStringList expected{base + "x.txt"};
+  for (const std::string& name : SystemOrder(d)) {
+    if (name == "S1") expected << base + "S1/y.txt" << base + "S1/T/z.txt";
+    if (name == "S2") expected << base + "S2/w.txt";
+  }
+  QCOMPARE(ToList(find.CollectFiles()), expected);
+  // With InSubFolders off only the folder's own entries.
+  find.SetInSubFolders(false);
+  QCOMPARE(ToList(find.CollectFiles()), QStringList{base + "x.txt"});
+}
+
+void TestFindFile::hiddenSubfoldersNeverEntered_data() {
+  QTest::addColumn<TFileAttr>("attr");
+  QTest::newRow("empty set") << TFileAttr{};
+  QTest::newRow("hidden") << TFileAttr{ffaHidden};
+  QTest::newRow("any file") << TFileAttr{ffaAnyFile};
+}
+
+void TestFindFile::hiddenSubfoldersNeverEntered() {
+  QFETCH(TFileAttr, attr);
+  const std::string d = dir_ / "hidden-walk";
+  if (!DirectoryExists(d)) {
+    QVERIFY(MakeDir(d));
+    QVERIFY(MakeDir(d + "/.git"));
+    QVERIFY(WriteFile(d + "/.git/inside.txt", "-"));
+    QVERIFY(MakeDir(d + "/visible"));
+    QVERIFY(WriteFile(d + "/visible/seen.txt", "+"));
+  }
+  TFindFile find(nullptr);
+  find.SetPath(d);
+  find.SetFileMask("*.txt");
+  find.SetFileAttr(attr);
+  find.SetInSubFolders(true);
+  const QStringList found = ToList(find.CollectFiles());
+  for (const QString& item : found) QVERIFY2(!item.contains("/.git/"), qPrintable(item));
+  QCOMPARE(found, QStringList{QString::fromStdString(d + "/visible/seen.txt")});
+}
+
+void TestFindFile::systemSubfolderNeverEntered() {
+  // A link to /proc leads to a folder on a kernel pseudo-file-system: a system folder.
+  const std::string d = dir_ / "system-walk";
+  QVERIFY(MakeDir(d));
+  QVERIFY(WriteFile(d + "/a.txt", "a"));
+  QVERIFY(MakeLink("/proc", d + "/proc-link"));
+  TSearchRec rec;
+  const bool found = FindFirst(d + "/proc-link", faAnyFile, rec) == 0;
+  const int attr = rec.Attr;
+  FindClose(rec);
+  if (!found || (attr & faSysFile) == 0) QSKIP("/proc is not a proc mount point here");
+  for (const TFileAttr attr : {TFileAttr{}, TFileAttr{ffaSysFile}, TFileAttr{ffaAnyFile}}) {
+    TFindFile find(nullptr);
+    find.SetPath(d);
+    find.SetFileMask("*.txt");
+    find.SetFileAttr(attr);
+    find.SetInSubFolders(true);
+    QCOMPARE(ToList(find.CollectFiles()), QStringList{QString::fromStdString(d + "/a.txt")});
+  }
+}
+
+void TestFindFile::subfolderNotMatchingMaskEntered() {
+  const std::string d = dir_ / "mask-walk";
+  QVERIFY(MakeDir(d));
+  QVERIFY(MakeDir(d + "/data"));
+  QVERIFY(WriteFile(d + "/data/a.txt", "a"));
+  QVERIFY(WriteFile(d + "/data/b.doc", "b"));
+  TFindFile find(nullptr);
+  find.SetPath(d);
+  find.SetFileMask("*.txt");
+  find.SetFileAttr({});
+  find.SetInSubFolders(true);
+  QCOMPARE(ToList(find.CollectFiles()), QStringList{QString::fromStdString(d + "/data/a.txt")});
+}
+
+void TestFindFile::onlySubfoldersMatch() {
+  const std::string d = dir_ / "only-sub";
+  QVERIFY(MakeDir(d));
+  QVERIFY(WriteFile(d + "/top.doc", "-"));
+  QVERIFY(MakeDir(d + "/s"));
+  QVERIFY(WriteFile(d + "/s/deep.txt", "+"));
+  TFindFile find(nullptr);
+  find.SetPath(d);
+  find.SetFileMask("*.TXT");
+  find.SetFileAttr({});
+  find.SetInSubFolders(true);
+  QCOMPARE(ToList(find.CollectFiles()), QStringList{QString::fromStdString(d + "/s/deep.txt")});
+}
+
+void TestFindFile::linkLoopEnds() {
+  // Links to an ancestor (the start folder and a folder in between) and to the folder itself.
+  const std::string d = dir_ / "loop";
+  QVERIFY(MakeDir(d));
+  QVERIFY(MakeDir(d + "/a"));
+  QVERIFY(MakeDir(d + "/a/b"));
+  QVERIFY(WriteFile(d + "/top.txt", "t"));
+  QVERIFY(WriteFile(d + "/a/mid.txt", "m"));
+  QVERIFY(WriteFile(d + "/a/b/low.txt", "l"));
+  QVERIFY(MakeLink("../..", d + "/a/b/to-start"));
+  QVERIFY(MakeLink("..", d + "/a/b/to-parent"));
+  QVERIFY(MakeLink(".", d + "/a/to-self"));
+  QVERIFY(MakeLink(d, d + "/a/b/absolute-to-start"));
+  for (const bool startThroughLink : {false, true}) {
+    TFindFile find(nullptr);
+    find.SetPath(startThroughLink ? d + "/a/b/to-start" : d);
+    find.SetFileMask("*.txt");
+    find.SetFileAttr({});
+    find.SetInSubFolders(true);
+    const QString base = QString::fromStdString(find.Path());
+    QCOMPARE(Sorted(ToList(find.CollectFiles())),
+             (QStringList{base + "a/b/low.txt", base + "a/mid.txt", base + "top.txt"}));
+  }
+}
+
+void TestFindFile::linkToSiblingEntered() {
+  // A link that leads to a folder outside its own way down is no loop: it is entered.
+  const std::string d = dir_ / "sibling";
+  QVERIFY(MakeDir(d));
+  QVERIFY(MakeDir(d + "/a"));
+  QVERIFY(MakeDir(d + "/b"));
+  QVERIFY(WriteFile(d + "/a/file.txt", "f"));
+  QVERIFY(MakeLink("../a", d + "/b/to-a"));
+  TFindFile find(nullptr);
+  find.SetPath(d);
+  find.SetFileMask("*.txt");
+  find.SetFileAttr({});
+  find.SetInSubFolders(true);
+  QCOMPARE(Sorted(ToList(find.CollectFiles())),
+           (QStringList{QString::fromStdString(d + "/a/file.txt"),
+                        QString::fromStdString(d + "/b/to-a/file.txt")}));
+}
+
+void TestFindFile::removedPathGivesEmptyList() {
+  const std::string d = dir_ / "removed";
+  QVERIFY(MakeDir(d));
+  QVERIFY(WriteFile(d + "/a.txt", "a"));
+  TFindFile find(nullptr);
+  find.SetPath(d);
+  find.SetInSubFolders(true);
+  QCOMPARE(find.CollectFiles().empty(), false);
+  fixtures::RemoveTree(d);
+  QVERIFY(!DirectoryExists(d));
+  QVERIFY(find.CollectFiles().empty());
+  QCOMPARE(QString::fromStdString(find.Path()), QString::fromStdString(d + "/"));
+}
+
+void TestFindFile::unreadableFolderCountsAsEmpty() {
+  const std::string d = dir_ / "unreadable";
+  QVERIFY(MakeDir(d));
+  QVERIFY(WriteFile(d + "/a.txt", "a"));
+  QVERIFY(MakeDir(d + "/locked"));
+  QVERIFY(WriteFile(d + "/locked/b.txt", "b"));
+  QVERIFY(MakeDir(d + "/z"));
+  QVERIFY(WriteFile(d + "/z/c.txt", "c"));
+  QCOMPARE(chmod((d + "/locked").c_str(), 0), 0);
+  const auto collect = [&d] {
+    TFindFile find(nullptr);
+    find.SetPath(d);
+    find.SetFileMask("*.txt");
+    find.SetFileAttr({});
+    find.SetInSubFolders(true);
+    return Sorted(ToList(find.CollectFiles()));
+  };
+  const QStringList expected{QString::fromStdString(d + "/a.txt"),
+                             QString::fromStdString(d + "/z/c.txt")};
+  if (geteuid() != 0) {
+    QCOMPARE(collect(), expected);
+  } else {
+    // Root reads every folder: the run goes to a child process as the user "nobody".
+    QCOMPARE(chmod(dir_.Path().c_str(), 0755), 0);
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+      const bool dropped = setgid(65534) == 0 && setuid(65534) == 0;
+      _exit(!dropped ? 2 : collect() == expected ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    chmod(dir_.Path().c_str(), 0700);
+    QVERIFY(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) QSKIP("cannot run as another user here");
+    QCOMPARE(WEXITSTATUS(status), 0);
+  }
+  chmod((d + "/locked").c_str(), 0755);
+}
+
+void TestFindFile::twoRuns() {
+  const std::string d = dir_ / "runs";
+  QVERIFY(MakeDir(d));
+  QVERIFY(MakeDir(d + "/s"));
+  QVERIFY(WriteFile(d + "/a.txt", "a"));
+  QVERIFY(WriteFile(d + "/s/b.txt", "b"));
+  TFindFile find(nullptr);
+  find.SetPath(d);
+  find.SetFileMask("*.txt");
+  find.SetFileAttr({});
+  find.SetInSubFolders(true);
+  const TStringList first = find.CollectFiles();
+  const TStringList& second = find.CollectFiles();
+  QCOMPARE(ToList(second), ToList(first));
+  QCOMPARE(second.size(), std::size_t(2));
+  // Nothing is cached: the next run reads afresh; a copy of an earlier result stays as it was.
+  QVERIFY(WriteFile(d + "/s/c.txt", "c"));
+  const TStringList& third = find.CollectFiles();
+  QVERIFY(&third == &second);
+  QCOMPARE(third.size(), std::size_t(3));
+  QCOMPARE(first.size(), std::size_t(2));
+}
+
+void TestFindFile::settingsUnchangedByRun() {
+  TFindFile find(nullptr);
+  find.SetPath(attrs_);
+  find.SetFileMask("*.txt");
+  find.SetFileAttr({ffaHidden});
+  find.SetInSubFolders(true);
+  (void)find.CollectFiles();
+  QCOMPARE(QString::fromStdString(find.Path()), QString::fromStdString(attrs_ + "/"));
+  QCOMPARE(QString::fromStdString(find.FileMask()), QString("*.txt"));
+  QVERIFY(find.FileAttr() == TFileAttr({ffaHidden}));
+  QVERIFY(find.InSubFolders());
+}
+
+namespace {
+
+// Builds a chain of folders named name, count deep, below base, each with a file "f.txt";
+// made relative to descriptors, so the chain can go past the path-length limit.
+bool MakeChain(const std::string& base, const std::string& name, int count) {
+  int fd = open(base.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (int level = 0; level < count && ok; ++level) {
+    ok = mkdirat(fd, name.c_str(), 0755) == 0;
+    const int next = ok ? openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY) : -1;
+    close(fd);
+    fd = next;
+    ok = ok && fd >= 0;
+    if (ok) {
+      const int file = openat(fd, "f.txt", O_WRONLY | O_CREAT, 0644);
+      ok = file >= 0 && close(file) == 0;
+    }
+  }
+  if (fd >= 0) close(fd);
+  return ok;
+}
+
+// Removes such a chain holding one descriptor at a time, whatever the limit on open files.
+void RemoveChain(const std::string& base, const std::string& name) {
+  int fd = open(base.c_str(), O_RDONLY | O_DIRECTORY);
+  int depth = 0;
+  for (int next; fd >= 0 && (next = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY)) >= 0;) {
+    close(fd);
+    fd = next;
+    ++depth;
+  }
+  for (; fd >= 0 && depth > 0; --depth) {
+    unlinkat(fd, "f.txt", 0);
+    const int up = openat(fd, "..", O_RDONLY | O_DIRECTORY);
+    close(fd);
+    fd = up;
+    if (fd >= 0) unlinkat(fd, name.c_str(), AT_REMOVEDIR);
+  }
+  if (fd >= 0) close(fd);
+}
+
+}  // namespace
+
+void TestFindFile::treeDeeperThanPathLimit() {
+  // Folders of 250-byte names, 20 deep: the paths pass 4096 bytes. A folder whose path the
+  // system refuses counts as empty; the run ends without a crash.
+  const std::string d = dir_ / "deep";
+  QVERIFY(MakeDir(d));
+  const std::string name(250, 'n');
+  QVERIFY(MakeChain(d, name, 20));
+  TFindFile find(nullptr);
+  find.SetPath(d);
+  find.SetFileMask("*.txt");
+  find.SetFileAttr({});
+  find.SetInSubFolders(true);
+  const TStringList& found = find.CollectFiles();
+  QStringList expected;
+  std::string folder = d + "/";
+  for (int level = 0; level < 20; ++level) {
+    folder += name + "/";
+    if (folder.size() < PATH_MAX) expected << QString::fromStdString(folder + "f.txt");
+  }
+  QVERIFY(expected.size() >= 10);
+  QVERIFY(expected.size() < 20);
+  const QStringList list = ToList(found);
+  RemoveChain(d, name);
+  QCOMPARE(list, expected);
+}
+
+void TestFindFile::treeOfManyLevels() {
+  // 2100 levels of one-letter folders: past the path-length limit as well, and deep.
+  const std::string d = dir_ / "many";
+  QVERIFY(MakeDir(d));
+  QVERIFY(MakeChain(d, "d", 2100));
+  TFindFile find(nullptr);
+  find.SetPath(d);
+  find.SetFileMask("f.txt");
+  find.SetFileAttr({});
+  find.SetInSubFolders(true);
+  const TStringList found = find.CollectFiles();
+  RemoveChain(d, "d");
+  QVERIFY(!found.empty());
+  QVERIFY(found.size() < 2100);
+  std::string folder = d + "/";
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    folder += "d/";
+    QCOMPARE(QString::fromStdString(found[i]), QString::fromStdString(folder + "f.txt"));
+  }
+}
+
+QTEST_APPLESS_MAIN(TestFindFile)
+#include "tst_FindFile.moc"

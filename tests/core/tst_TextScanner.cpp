@@ -1,0 +1,525 @@
+// The text scanner FindTextInFile: block structure and overlap, NUL bytes, case folding,
+// long texts, special files, errors, and files that change during a scan.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QtTest>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/TextScanner.h"
+#include "platform/runtime/Exceptions.h"
+#include "tests/core/ReadTrace.h"
+#include "tests/support/Fixtures.h"
+
+namespace {
+
+constexpr std::int64_t B = 32768;
+
+// A text of length bytes that the filler never holds, built from a seed.
+std::string MakeText(std::size_t length, unsigned seed = 1) {
+  std::string text(length, '\0');
+  std::uint32_t x = seed * 2654435761u + 12345u;
+  for (char& c : text) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>('A' + (x >> 16) % 26);
+  }
+  return text;
+}
+
+// A file of size filler bytes, with text put at offset (none when offset is negative).
+std::string MakeContent(std::int64_t size, const std::string& text, std::int64_t offset) {
+  std::string content(static_cast<std::size_t>(size), '.');
+  if (offset >= 0) content.replace(static_cast<std::size_t>(offset), text.size(), text);
+  return content;
+}
+
+// The error code that a scan raises, or -1000 - result when it raises nothing.
+std::int64_t ScanCode(const std::string& name, const std::string& text, bool caseSensitive,
+                      QString* message = nullptr) {
+  try {
+    return -1000 - FindTextInFile(name, text, caseSensitive);
+  } catch (const EInOutError& error) {
+    if (message) *message = QString::fromStdString(error.Message());
+    return error.ErrorCode();
+  }
+}
+
+// The number of descriptors the process holds open.
+int OpenDescriptors() {
+  int count = 0;
+  if (DIR* dir = opendir("/proc/self/fd")) {
+    while (readdir(dir) != nullptr) ++count;
+    closedir(dir);
+  }
+  return count;
+}
+
+}  // namespace
+
+class TestTextScanner : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void cleanup();
+  void blocks_data();
+  void blocks();
+  void nulBytes_data();
+  void nulBytes();
+  void caseFolding_data();
+  void caseFolding();
+  void emptyArguments();
+  void openErrors_data();
+  void openErrors();
+  void tooManyOpenFiles();
+  void longestText_data();
+  void longestText();
+  void textOfBlockOrLonger_data();
+  void textOfBlockOrLonger();
+  void specialFiles_data();
+  void specialFiles();
+  void fileUnchanged();
+  void sameFileTwice();
+  void closedOnEveryWayOut();
+  void shrinkingFile_data();
+  void shrinkingFile();
+  void growingFile();
+  void fileAbove2GiB();
+
+ private:
+  fixtures::TempDir dir_;
+  bool traceWorks_ = false;
+};
+
+void TestTextScanner::initTestCase() {
+  QVERIFY(dir_.IsValid());
+  // The read trace works only where the runtime's reads reach the test's read().
+  const std::string probe = dir_ / "probe";
+  QVERIFY(fixtures::WriteFile(probe, "probe"));
+  QVERIFY(readtrace::Trace(probe));
+  (void)FindTextInFile(probe, "x", true);
+  traceWorks_ = !readtrace::Reads().empty();
+  readtrace::Stop();
+}
+
+void TestTextScanner::cleanup() {
+  readtrace::Stop();
+}
+
+void TestTextScanner::blocks_data() {
+  QTest::addColumn<qint64>("size");
+  QTest::addColumn<int>("textLength");
+  QTest::addColumn<qint64>("offset");
+  QTest::addColumn<qint64>("expected");
+  QTest::addColumn<QString>("reads");
+
+  // One block: read once, never positioned.
+  QTest::newRow("32767 absent") << qint64(B - 1) << 6 << qint64(-1) << qint64(-1) << "0+32767";
+  QTest::newRow("32767 at start") << qint64(B - 1) << 6 << qint64(0) << qint64(0) << "0+32767";
+  QTest::newRow("32767 at end") << qint64(B - 1) << 6 << qint64(B - 7) << qint64(B - 7)
+                                << "0+32767";
+  QTest::newRow("32768 absent") << qint64(B) << 5 << qint64(-1) << qint64(-1) << "0+32768";
+  QTest::newRow("32768 at end") << qint64(B) << 5 << qint64(B - 5) << qint64(B - 5) << "0+32768";
+  // 32769 bytes, 5-byte text: a first block of 32768, a second at 32763 with 6 bytes.
+  QTest::newRow("32769 absent") << qint64(B + 1) << 5 << qint64(-1) << qint64(-1)
+                                << "0+32768 32763+6";
+  QTest::newRow("32769 at end") << qint64(B + 1) << 5 << qint64(B - 4) << qint64(B - 4)
+                                << "0+32768 32763+6";
+  QTest::newRow("32769 last of block 1")
+      << qint64(B + 1) << 5 << qint64(B - 5) << qint64(B - 5) << "0+32768";
+  // 32768 + 500 bytes, 6-byte text across the end of the first block (32768 - 3): found in
+  // the second block, which starts at 32768 - 6.
+  QTest::newRow("across boundary")
+      << qint64(B + 500) << 6 << qint64(B - 3) << qint64(B - 3) << "0+32768 32762+506";
+  // In the last 6 bytes of the first block, the overlap: found in the first block.
+  QTest::newRow("inside overlap") << qint64(B + 500) << 6 << qint64(B - 6) << qint64(B - 6)
+                                  << "0+32768";
+  QTest::newRow("one past overlap")
+      << qint64(B + 500) << 6 << qint64(B - 5) << qint64(B - 5) << "0+32768 32762+506";
+  // The design's worked example: 2 * 32768 + 100 bytes, 8-byte text.
+  QTest::newRow("3 blocks absent")
+      << qint64(2 * B + 100) << 8 << qint64(-1) << qint64(-1) << "0+32768 32760+32768 65520+116";
+  QTest::newRow("3 blocks across 1st end")
+      << qint64(2 * B + 100) << 8 << qint64(B - 3) << qint64(B - 3) << "0+32768 32760+32768";
+  QTest::newRow("3 blocks in 1st overlap")
+      << qint64(2 * B + 100) << 8 << qint64(B - 8) << qint64(B - 8) << "0+32768";
+  QTest::newRow("3 blocks across 2nd end") << qint64(2 * B + 100) << 8 << qint64(65525)
+                                           << qint64(65525) << "0+32768 32760+32768 65520+116";
+  QTest::newRow("3 blocks in 2nd overlap")
+      << qint64(2 * B + 100) << 8 << qint64(65520) << qint64(65520) << "0+32768 32760+32768";
+  QTest::newRow("3 blocks at very end") << qint64(2 * B + 100) << 8 << qint64(2 * B + 92)
+                                        << qint64(2 * B + 92) << "0+32768 32760+32768 65520+116";
+  QTest::newRow("3 blocks at start")
+      << qint64(2 * B + 100) << 8 << qint64(0) << qint64(0) << "0+32768";
+  // A one-byte text: overlap of one byte.
+  QTest::newRow("1-byte text at end") << qint64(2 * B + 100) << 1 << qint64(2 * B + 99)
+                                      << qint64(2 * B + 99) << "0+32768 32767+32768 65534+102";
+  QTest::newRow("empty file") << qint64(0) << 4 << qint64(-1) << qint64(-1) << "";
+  QTest::newRow("text longer than file") << qint64(5) << 6 << qint64(-1) << qint64(-1) << "0+5";
+}
+
+void TestTextScanner::blocks() {
+  QFETCH(qint64, size);
+  QFETCH(int, textLength);
+  QFETCH(qint64, offset);
+  QFETCH(qint64, expected);
+  QFETCH(QString, reads);
+  const std::string text = MakeText(static_cast<std::size_t>(textLength));
+  const std::string name = dir_ / "blocks.txt";
+  QVERIFY(fixtures::WriteFile(name, MakeContent(size, text, offset)));
+  for (const bool caseSensitive : {true, false}) {
+    QVERIFY(readtrace::Trace(name));
+    QCOMPARE(FindTextInFile(name, text, caseSensitive), std::int64_t(expected));
+    if (traceWorks_) {
+      QCOMPARE(QString::fromStdString(readtrace::Blocks()), reads);
+      // Every read asks for at most one block.
+      for (const readtrace::Read& read : readtrace::Reads()) QVERIFY(read.Requested <= 32768);
+      // A file of at most one block is never positioned.
+      if (size <= B) QVERIFY(readtrace::Seeks().empty());
+    }
+    // The same text in lower case is found only without regard to case.
+    std::string lower = text;
+    for (char& c : lower) c = static_cast<char>(c - 'A' + 'a');
+    QCOMPARE(FindTextInFile(name, lower, caseSensitive),
+             caseSensitive ? -1 : std::int64_t(expected));
+  }
+}
+
+void TestTextScanner::nulBytes_data() {
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<qint64>("expected");
+  QTest::newRow("three NULs then abc")
+      << QByteArray("\0\0\0abc", 6) << QByteArray("abc") << qint64(3);
+  QTest::newRow("NUL splits a match") << QByteArray("ab\0c", 4) << QByteArray("abc") << qint64(-1);
+  QTest::newRow("after many NULs")
+      << (QByteArray(40000, '\0') + "needle") << QByteArray("needle") << qint64(40000);
+  QTest::newRow("between NULs") << QByteArray("\0x\0xy\0", 6) << QByteArray("xy") << qint64(3);
+  // A search text holding a NUL byte is searched up to that byte.
+  QTest::newRow("text with NUL") << QByteArray("zzb\0c", 5) << QByteArray("b\0q", 3) << qint64(2);
+  QTest::newRow("only NULs") << QByteArray(100, '\0') << QByteArray("a") << qint64(-1);
+}
+
+void TestTextScanner::nulBytes() {
+  QFETCH(QByteArray, content);
+  QFETCH(QByteArray, text);
+  QFETCH(qint64, expected);
+  const std::string name = dir_ / "nul.bin";
+  QVERIFY(fixtures::WriteFile(name, content.toStdString()));
+  QCOMPARE(FindTextInFile(name, text.toStdString(), true), std::int64_t(expected));
+  QCOMPARE(FindTextInFile(name, text.toStdString(), false), std::int64_t(expected));
+}
+
+void TestTextScanner::caseFolding_data() {
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<bool>("caseSensitive");
+  QTest::addColumn<qint64>("expected");
+  QTest::newRow("abc first occurrence")
+      << QByteArray("xxabcabc") << QByteArray("abc") << true << qint64(2);
+  QTest::newRow("abc any case") << QByteArray("xxabcabc") << QByteArray("abc") << false
+                                << qint64(2);
+  QTest::newRow("ABC without case")
+      << QByteArray("xxabcabc") << QByteArray("ABC") << false << qint64(2);
+  QTest::newRow("ABC with case") << QByteArray("xxabcabc") << QByteArray("ABC") << true
+                                 << qint64(-1);
+  QTest::newRow("mixed file") << QByteArray("..HeLLo..") << QByteArray("hello") << false
+                              << qint64(2);
+  QTest::newRow("latin-1 e-acute")
+      << QByteArray("caf\xE9") << QByteArray("CAF\xC9") << false << qint64(0);
+  QTest::newRow("latin-1 with case")
+      << QByteArray("caf\xE9") << QByteArray("caf\xC9") << true << qint64(-1);
+  QTest::newRow("latin-1 division sign")
+      << QByteArray("\xF7") << QByteArray("\xD7") << false << qint64(-1);
+  QTest::newRow("utf-8 ascii part folds")
+      << QByteArray("caf\xC3\xA9") << QByteArray("CAF\xC3\xA9") << false << qint64(0);
+  // UTF-8 continuation bytes are not folded: no false match inside a UTF-8 character.
+  QTest::newRow("utf-8 e-acute vs E-acute")
+      << QByteArray("\xC3\xA9") << QByteArray("\xC3\x89") << false << qint64(-1);
+  QTest::newRow("digits") << QByteArray("a1b2") << QByteArray("B2") << false << qint64(2);
+}
+
+void TestTextScanner::caseFolding() {
+  QFETCH(QByteArray, content);
+  QFETCH(QByteArray, text);
+  QFETCH(bool, caseSensitive);
+  QFETCH(qint64, expected);
+  const std::string name = dir_ / "case.txt";
+  QVERIFY(fixtures::WriteFile(name, content.toStdString()));
+  const std::string search = text.toStdString();
+  QCOMPARE(FindTextInFile(name, search, caseSensitive), std::int64_t(expected));
+  // The caller's text is not changed.
+  QCOMPARE(QByteArray::fromStdString(search), text);
+}
+
+void TestTextScanner::emptyArguments() {
+  const std::string missing = dir_ / "no-such-file.txt";
+  const std::string existing = dir_ / "empty-args.txt";
+  QVERIFY(fixtures::WriteFile(existing, "abc"));
+  // Neither touches the file system: no error even for a missing file.
+  QCOMPARE(FindTextInFile(missing, "", true), std::int64_t(-1));
+  QCOMPARE(FindTextInFile(missing, "", false), std::int64_t(-1));
+  QCOMPARE(FindTextInFile(dir_ / "none/missing.txt", "", true), std::int64_t(-1));
+  QCOMPARE(FindTextInFile("", "abc", true), std::int64_t(-1));
+  QCOMPARE(FindTextInFile("", "", false), std::int64_t(-1));
+  QCOMPARE(FindTextInFile(existing, "", true), std::int64_t(-1));
+  if (traceWorks_) {
+    QVERIFY(readtrace::Trace(existing));
+    QCOMPARE(FindTextInFile(existing, "", true), std::int64_t(-1));
+    QVERIFY(readtrace::Reads().empty());
+  }
+}
+
+void TestTextScanner::openErrors_data() {
+  QTest::addColumn<QByteArray>("path");
+  QTest::addColumn<int>("code");
+  QTest::addColumn<QString>("text");
+  QVERIFY(fixtures::WriteFile(dir_ / "plain.txt", "abc"));
+  QVERIFY(fixtures::MakeDir(dir_ / "folder"));
+  QTest::newRow("missing file") << QByteArray::fromStdString(dir_ / "missing.txt") << 2
+                                << "File not found";
+  QTest::newRow("missing folder") << QByteArray::fromStdString(dir_ / "missing/file.txt") << 3
+                                  << "Invalid filename";
+  QTest::newRow("file as folder") << QByteArray::fromStdString(dir_ / "plain.txt/file.txt") << 3
+                                  << "Invalid filename";
+  QTest::newRow("a folder") << QByteArray::fromStdString(dir_ / "folder") << 5
+                            << "File access denied";
+  QTest::newRow("a folder with /")
+      << QByteArray::fromStdString(dir_ / "folder/") << 5 << "File access denied";
+}
+
+void TestTextScanner::openErrors() {
+  QFETCH(QByteArray, path);
+  QFETCH(int, code);
+  QFETCH(QString, text);
+  for (const bool caseSensitive : {true, false}) {
+    QString message;
+    QCOMPARE(ScanCode(path.toStdString(), "abc", caseSensitive, &message), std::int64_t(code));
+    QCOMPARE(message, text);
+  }
+}
+
+void TestTextScanner::tooManyOpenFiles() {
+  const std::string name = dir_ / "plain.txt";
+  QVERIFY(fixtures::WriteFile(name, "abc"));
+  rlimit saved{};
+  QCOMPARE(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit low = saved;
+  low.rlim_cur = 64;
+  if (saved.rlim_cur < low.rlim_cur) low.rlim_cur = saved.rlim_cur;
+  QCOMPARE(setrlimit(RLIMIT_NOFILE, &low), 0);
+  std::vector<int> held;
+  for (int fd; (fd = dup(0)) >= 0 || (fd = open("/dev/null", O_RDONLY)) >= 0;) held.push_back(fd);
+  QString message;
+  const std::int64_t code = ScanCode(name, "abc", true, &message);
+  for (int fd : held) close(fd);
+  QCOMPARE(setrlimit(RLIMIT_NOFILE, &saved), 0);
+  QCOMPARE(code, std::int64_t(4));
+  QCOMPARE(message, QString("Too many open files"));
+  QCOMPARE(FindTextInFile(name, "abc", true), std::int64_t(0));
+}
+
+void TestTextScanner::longestText_data() {
+  QTest::addColumn<qint64>("size");
+  QTest::addColumn<qint64>("offset");
+  // A 32767-byte text on a file longer than one block is found wherever it stands.
+  const qint64 size = B + 300;
+  for (const qint64 offset :
+       {qint64(0), qint64(1), qint64(150), qint64(size - 32767 - 1), qint64(size - 32767)}) {
+    QTest::addRow("offset %lld", static_cast<long long>(offset)) << size << offset;
+  }
+  QTest::newRow("absent") << size << qint64(-1);
+}
+
+void TestTextScanner::longestText() {
+  QFETCH(qint64, size);
+  QFETCH(qint64, offset);
+  const std::string text = MakeText(32767, 7);
+  const std::string name = dir_ / "longest.txt";
+  QVERIFY(fixtures::WriteFile(name, MakeContent(size, text, offset)));
+  QCOMPARE(FindTextInFile(name, text, true), std::int64_t(offset));
+  QCOMPARE(FindTextInFile(name, text, false), std::int64_t(offset));
+}
+
+void TestTextScanner::textOfBlockOrLonger_data() {
+  QTest::addColumn<int>("textLength");
+  QTest::addColumn<qint64>("size");
+  QTest::addColumn<qint64>("expected");  // a code above 0, or -1000 - result
+  // On a file longer than one block the step back fails: code 131.
+  QTest::newRow("32768 on 33268") << 32768 << qint64(B + 500) << qint64(131);
+  QTest::newRow("32769 on 33268") << 32769 << qint64(B + 500) << qint64(131);
+  QTest::newRow("40000 on 33268") << 40000 << qint64(B + 500) << qint64(131);
+  QTest::newRow("32768 on 32769") << 32768 << qint64(B + 1) << qint64(131);
+  QTest::newRow("32769 on 3 blocks") << 32769 << qint64(3 * B) << qint64(131);
+  // On a file of at most one block such a text is simply not found.
+  QTest::newRow("32768 on 500") << 32768 << qint64(500) << qint64(-1000 + 1);
+  QTest::newRow("32769 on 500") << 32769 << qint64(500) << qint64(-1000 + 1);
+  QTest::newRow("32769 on 32768") << 32769 << qint64(B) << qint64(-1000 + 1);
+  QTest::newRow("32768 on empty") << 32768 << qint64(0) << qint64(-1000 + 1);
+}
+
+void TestTextScanner::textOfBlockOrLonger() {
+  QFETCH(int, textLength);
+  QFETCH(qint64, size);
+  QFETCH(qint64, expected);
+  const std::string text = MakeText(static_cast<std::size_t>(textLength), 3);
+  const std::string name = dir_ / "long-text.txt";
+  QVERIFY(fixtures::WriteFile(name, MakeContent(size, text, -1)));
+  for (const bool caseSensitive : {true, false}) {
+    QString message;
+    QCOMPARE(ScanCode(name, text, caseSensitive, &message), std::int64_t(expected));
+    if (expected == 131) {
+      QCOMPARE(message, QString("I/O error 131"));
+      if (traceWorks_) {
+        // The error comes after the first block, and the file is closed again.
+        QVERIFY(readtrace::Trace(name));
+        (void)ScanCode(name, text, caseSensitive);
+        QCOMPARE(QString::fromStdString(readtrace::Blocks()), QString("0+32768"));
+        readtrace::Stop();
+      }
+    }
+  }
+}
+
+void TestTextScanner::specialFiles_data() {
+  QTest::addColumn<QByteArray>("path");
+  QVERIFY(fixtures::MakeFifo(dir_ / "fifo"));
+  QVERIFY(fixtures::MakeSocket(dir_ / "sock"));
+  QTest::newRow("FIFO without writer") << QByteArray::fromStdString(dir_ / "fifo");
+  QTest::newRow("socket") << QByteArray::fromStdString(dir_ / "sock");
+  QTest::newRow("/dev/zero") << QByteArray("/dev/zero");
+  QTest::newRow("/dev/null") << QByteArray("/dev/null");
+}
+
+void TestTextScanner::specialFiles() {
+  // A FIFO, socket or device opens at once and gives no bytes: -1, never a hang.
+  QFETCH(QByteArray, path);
+  QCOMPARE(ScanCode(path.toStdString(), "abc", true), std::int64_t(-1000 + 1));
+  QCOMPARE(ScanCode(path.toStdString(), "abc", false), std::int64_t(-1000 + 1));
+}
+
+void TestTextScanner::fileUnchanged() {
+  // Upper-casing works on the block buffer only: the file on disk stays as it was.
+  const std::string name = dir_ / "unchanged.txt";
+  std::string content = MakeContent(3 * B + 17, "", -1);
+  for (std::size_t i = 0; i < content.size(); i += 97) content[i] = static_cast<char>('a' + i % 26);
+  content += "the needle \xE9t\xE9";
+  QVERIFY(fixtures::WriteFile(name, content));
+  struct stat before {};
+  QCOMPARE(stat(name.c_str(), &before), 0);
+  QVERIFY(FindTextInFile(name, "NEEDLE \xC9T\xC9", false) > 3 * B);
+  QCOMPARE(FindTextInFile(name, "not there", false), std::int64_t(-1));
+  struct stat after {};
+  QCOMPARE(stat(name.c_str(), &after), 0);
+  QVERIFY(fixtures::ReadWholeFile(name) == content);
+  QCOMPARE(after.st_size, before.st_size);
+  QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+}
+
+void TestTextScanner::sameFileTwice() {
+  const std::string name = dir_ / "twice.txt";
+  QVERIFY(fixtures::WriteFile(name, MakeContent(2 * B, "word", B + 5)));
+  QCOMPARE(FindTextInFile(name, "word", false), B + 5);
+  QCOMPARE(FindTextInFile(name, "WORD", false), B + 5);
+  QCOMPARE(FindTextInFile(name, "word", true), B + 5);
+}
+
+void TestTextScanner::closedOnEveryWayOut() {
+  // Found, not found, the error 131, refused opens and special files: nothing stays open.
+  const std::string name = dir_ / "closed.txt";
+  QVERIFY(fixtures::WriteFile(name, MakeContent(B + 500, "word", 40)));
+  QVERIFY(fixtures::MakeDir(dir_ / "closed-folder"));
+  QVERIFY(fixtures::MakeFifo(dir_ / "closed-fifo"));
+  const std::string longText = MakeText(32769, 11);
+  const int before = OpenDescriptors();
+  for (int round = 0; round < 3; ++round) {
+    QCOMPARE(ScanCode(name, "word", false), std::int64_t(-1000 - 40));
+    QCOMPARE(ScanCode(name, "absent", true), std::int64_t(-1000 + 1));
+    QCOMPARE(ScanCode(name, longText, true), std::int64_t(131));
+    QCOMPARE(ScanCode(dir_ / "missing.txt", "word", true), std::int64_t(2));
+    QCOMPARE(ScanCode(dir_ / "closed-folder", "word", true), std::int64_t(5));
+    QCOMPARE(ScanCode(dir_ / "closed-fifo", "word", true), std::int64_t(-1000 + 1));
+    QCOMPARE(OpenDescriptors(), before);
+  }
+}
+
+void TestTextScanner::shrinkingFile_data() {
+  QTest::addColumn<qint64>("newLength");
+  QTest::addColumn<qint64>("offset");
+  QTest::addColumn<qint64>("expected");
+  QTest::addColumn<QString>("reads");
+  // 3 blocks at the open (98304 bytes); cut after the first read. 8-byte text.
+  QTest::newRow("text before the new end")
+      << qint64(50000) << qint64(40000) << qint64(40000) << "0+32768 32760+17240";
+  QTest::newRow("text cut away") << qint64(50000) << qint64(60000) << qint64(-1)
+                                 << "0+32768 32760+17240";
+  QTest::newRow("text across the new end")
+      << qint64(50000) << qint64(49996) << qint64(-1) << "0+32768 32760+17240";
+  QTest::newRow("cut inside the overlap")
+      << qint64(32764) << qint64(60000) << qint64(-1) << "0+32768 32760+4";
+  QTest::newRow("cut to nothing") << qint64(0) << qint64(60000) << qint64(-1) << "0+32768";
+}
+
+void TestTextScanner::shrinkingFile() {
+  if (!traceWorks_) QSKIP("the runtime's reads cannot be traced in this build");
+  QFETCH(qint64, newLength);
+  QFETCH(qint64, offset);
+  QFETCH(qint64, expected);
+  QFETCH(QString, reads);
+  const std::string text = MakeText(8, 5);
+  const std::string name = dir_ / "shrinking.txt";
+  QVERIFY(fixtures::WriteFile(name, MakeContent(3 * B, text, offset)));
+  QVERIFY(readtrace::Trace(name));
+  readtrace::AfterRead(1, [&] { QCOMPARE(truncate(name.c_str(), newLength), 0); });
+  QCOMPARE(FindTextInFile(name, text, false), std::int64_t(expected));
+  QCOMPARE(QString::fromStdString(readtrace::Blocks()), reads);
+  // The scan ends: no read goes on past the new end.
+  QVERIFY(readtrace::Reads().size() <= 4);
+}
+
+void TestTextScanner::growingFile() {
+  if (!traceWorks_) QSKIP("the runtime's reads cannot be traced in this build");
+  // Only the length at the open is searched: what is appended during the scan is not.
+  const std::string text = MakeText(8, 9);
+  const std::string name = dir_ / "growing.txt";
+  QVERIFY(fixtures::WriteFile(name, MakeContent(B + 100, text, -1)));
+  QVERIFY(readtrace::Trace(name));
+  readtrace::AfterRead(1, [&] {
+    const int fd = open(name.c_str(), O_WRONLY | O_APPEND);
+    QVERIFY(fd >= 0);
+    const std::string more = MakeContent(50000, text, 10);
+    QCOMPARE(write(fd, more.data(), more.size()), ssize_t(more.size()));
+    close(fd);
+  });
+  QCOMPARE(FindTextInFile(name, text, true), std::int64_t(-1));
+  QCOMPARE(QString::fromStdString(readtrace::Blocks()), QString("0+32768 32760+108"));
+  readtrace::Stop();
+  // Scanned afresh, the appended text is found.
+  QCOMPARE(FindTextInFile(name, text, true), B + 100 + 10);
+}
+
+void TestTextScanner::fileAbove2GiB() {
+  // Sizes, positions and results are 64-bit: a sparse file past 2 GiB is searched whole.
+  const std::string name = dir_ / "big.bin";
+  const std::int64_t size = (std::int64_t(1) << 31) + 4096;
+  const std::int64_t offset = (std::int64_t(1) << 31) + 1000;
+  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  QVERIFY(fd >= 0);
+  if (ftruncate(fd, size) != 0) {
+    close(fd);
+    QSKIP("the file system refuses a sparse file past 2 GiB");
+  }
+  QCOMPARE(pwrite(fd, "needle", 6, offset), ssize_t(6));
+  QCOMPARE(close(fd), 0);
+  QCOMPARE(FindTextInFile(name, "needle", true), offset);
+  unlink(name.c_str());
+}
+
+QTEST_APPLESS_MAIN(TestTextScanner)
+#include "tst_TextScanner.moc"

@@ -1,0 +1,121 @@
+// File access by descriptor: opening with error codes, length, reads, positions, the
+// negative seek (131), special files giving no bytes, and the close.
+#include <QtTest>
+#include <string>
+
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/FileHandle.h"
+#include "tests/support/Fixtures.h"
+
+class TestFileHandle : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void openFailures_data();
+  void openFailures();
+  void readPositionSeek();
+  void negativeSeek();
+  void specialFiles();
+  void close();
+
+ private:
+  fixtures::TempDir dir_;
+};
+
+void TestFileHandle::initTestCase() {
+  QVERIFY(dir_.IsValid());
+  QVERIFY(fixtures::WriteFile(dir_ / "ten.txt", "0123456789"));
+  QVERIFY(fixtures::MakeDir(dir_ / "sub"));
+  QVERIFY(fixtures::MakeFifo(dir_ / "fifo"));
+  QVERIFY(fixtures::MakeSocket(dir_ / "sock"));
+}
+
+void TestFileHandle::openFailures_data() {
+  QTest::addColumn<QByteArray>("path");
+  QTest::addColumn<int>("code");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("missing file") << QByteArray::fromStdString(dir_ / "missing.txt") << 2
+                                << "File not found";
+  QTest::newRow("missing folder") << QByteArray::fromStdString(dir_ / "none/missing.txt") << 3
+                                  << "Invalid filename";
+  QTest::newRow("file as folder") << QByteArray::fromStdString(dir_ / "ten.txt/x") << 3
+                                  << "Invalid filename";
+  QTest::newRow("name too long") << QByteArray::fromStdString(dir_ / std::string(300, 'n')) << 3
+                                 << "Invalid filename";
+  QTest::newRow("folder") << QByteArray::fromStdString(dir_ / "sub") << 5 << "File access denied";
+}
+
+void TestFileHandle::openFailures() {
+  QFETCH(QByteArray, path);
+  QFETCH(int, code);
+  QFETCH(QString, text);
+  try {
+    TFileHandle file(path.toStdString());
+    QFAIL("the open did not fail");
+  } catch (const EInOutError& error) {
+    QCOMPARE(error.ErrorCode(), code);
+    QCOMPARE(QString::fromStdString(error.Message()), text);
+  }
+}
+
+void TestFileHandle::readPositionSeek() {
+  TFileHandle file(dir_ / "ten.txt");
+  QCOMPARE(file.Length(), std::int64_t(10));
+  QCOMPARE(file.Position(), std::int64_t(0));
+  char buffer[16] = {};
+  QCOMPARE(file.Read(buffer, 4), std::size_t(4));
+  QCOMPARE(QByteArray(buffer, 4), QByteArray("0123"));
+  QCOMPARE(file.Position(), std::int64_t(4));
+  file.Seek(2);
+  QCOMPARE(file.Position(), std::int64_t(2));
+  QCOMPARE(file.Read(buffer, 16), std::size_t(8));
+  QCOMPARE(QByteArray(buffer, 8), QByteArray("23456789"));
+  QCOMPARE(file.Read(buffer, 16), std::size_t(0));
+  file.Seek(0);
+  QCOMPARE(file.Read(buffer, 10), std::size_t(10));
+  file.Close();
+}
+
+void TestFileHandle::negativeSeek() {
+  TFileHandle file(dir_ / "ten.txt");
+  file.Seek(3);
+  try {
+    file.Seek(-1);
+    QFAIL("no error for a position before the start");
+  } catch (const EInOutError& error) {
+    QCOMPARE(error.ErrorCode(), 131);
+    QCOMPARE(QString::fromStdString(error.Message()), QString("I/O error 131"));
+  }
+  QCOMPARE(file.Position(), std::int64_t(3));
+}
+
+void TestFileHandle::specialFiles() {
+  // A FIFO without a writer opens at once and gives no bytes.
+  TFileHandle fifo(dir_ / "fifo");
+  QCOMPARE(fifo.Length(), std::int64_t(0));
+  char buffer[8];
+  QCOMPARE(fifo.Read(buffer, sizeof buffer), std::size_t(0));
+  fifo.Close();
+  // A socket file, which open() refuses for reading, opens all the same and gives no bytes.
+  TFileHandle socket(dir_ / "sock");
+  QCOMPARE(socket.Length(), std::int64_t(0));
+  QCOMPARE(socket.Read(buffer, sizeof buffer), std::size_t(0));
+  socket.Close();
+  // A character device gives no bytes either.
+  TFileHandle zero("/dev/zero");
+  QCOMPARE(zero.Length(), std::int64_t(0));
+  QCOMPARE(zero.Read(buffer, sizeof buffer), std::size_t(0));
+}
+
+void TestFileHandle::close() {
+  TFileHandle file(dir_ / "ten.txt");
+  QVERIFY(file.Descriptor() >= 0);
+  file.Close();
+  QCOMPARE(file.Descriptor(), -1);
+  // A second close does nothing.
+  file.Close();
+}
+
+QTEST_APPLESS_MAIN(TestFileHandle)
+#include "tst_FileHandle.moc"
