@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QMenu>
+#include <QTabBar>
+#include <initializer_list>
 #include <memory>
 
 #include "app/viewAbout.h"
@@ -26,10 +28,25 @@ void Bind(Sender* sender, Signal signal, TForm1* form, void (TForm1::*handler)()
   QObject::connect(sender, signal, form, [form, handler] { Guarded([&] { (form->*handler)(); }); });
 }
 
+// The stored tab order, laid from the page control's tabs. Qt 6.4 cuts the pages' controls
+// out of the window's focus chain when the order starts at the tab widget itself, whose pages
+// are its descendants, so Tab could never leave the tabs.
+void LayTabOrder(Ui::TForm1& ui) {
+  QWidget* previous = ui.PageControl1->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+  for (QWidget* next : std::initializer_list<QWidget*>{
+           ui.btnOpenFolder, ui.CheckBox1, ui.Edit3, ui.Button2, ui.TextFileList, ui.Button1,
+           ui.Edit1, ui.CSensitive1, ui.PMatch1, ui.Edit2, ui.CSensitive2, ui.PMatch2,
+           ui.HitList}) {
+    if (previous != nullptr) QWidget::setTabOrder(previous, next);
+    previous = next;
+  }
+}
+
 }  // namespace
 
 TForm1::TForm1() {
   ui.setupUi(this);
+  LayTabOrder(ui);
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
   PopupMenu1->addAction(ui.RestoreMainForm1);

@@ -10,6 +10,8 @@ TAboutBox::TAboutBox() {
                  Qt::WindowCloseButtonHint);
   ui.ProgramIcon->SetCenter(false);
   ui.ProgramIcon->SetPicture(QImage(QStringLiteral(":/forms/cogwheel.png")));
+  // OK (also as the default button for Enter) closes the window with the result OK.
+  connect(ui.OKButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void TAboutBox::showEvent(QShowEvent* event) {

@@ -1,0 +1,397 @@
+// Step 4's details of a selected result and the opening of listed files: size and dates in
+// the zone's standard time, blank dates when they cannot be read, the notice for a listed file
+// that is gone, lists with nothing to act on, and the open request's exact path.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <QDateTime>
+#include <QListWidget>
+#include <QLocale>
+#include <QSignalBlocker>
+#include <QtTest>
+#include <optional>
+#include <string>
+
+#include "app/Unit1.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DateText.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Texts.h"
+#include "tests/app/AppTestKit.h"
+#include "tests/support/AppTestMain.h"
+#include "tests/support/Fixtures.h"
+
+using apptest::PathsOf;
+using apptest::Texts;
+using formfixtures::BoxAnswers;
+using formfixtures::ScopedSettings;
+
+namespace {
+
+// Sets TZ for the scope and puts the old value back. Through Qt's own calls, which lock against
+// the test library's watchdog thread reading the environment.
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const char* zone) {
+    if (qEnvironmentVariableIsSet("TZ")) old_ = qgetenv("TZ");
+    qputenv("TZ", zone);
+    tzset();
+  }
+  ~ScopedTimeZone() {
+    if (old_) {
+      qputenv("TZ", *old_);
+    } else {
+      qunsetenv("TZ");
+    }
+    tzset();
+  }
+  ScopedTimeZone(const ScopedTimeZone&) = delete;
+  ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+ private:
+  std::optional<QByteArray> old_;
+};
+
+// Days since 30 December 1899 of an instant given in Unix seconds and milliseconds, shifted by
+// the zone's base bias (minutes west of UTC).
+double DaysOf(qint64 seconds, qint64 milliseconds, int biasMinutes) {
+  return 25569.0 + static_cast<double>(seconds - biasMinutes * 60) / 86400.0 +
+         static_cast<double>(milliseconds) / 86400000.0;
+}
+
+bool SetModified(const std::string& path, qint64 seconds) {
+  const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+  return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+// The time the file system gives as the creation time: the birth time where it keeps one,
+// otherwise the last write, as seconds and milliseconds.
+bool CreationTime(const std::string& path, qint64& seconds, qint64& milliseconds) {
+  struct statx times {};
+  if (statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_MTIME, &times) != 0) return false;
+  const statx_timestamp& stamp = (times.stx_mask & STATX_BTIME) ? times.stx_btime : times.stx_mtime;
+  seconds = stamp.tv_sec;
+  milliseconds = stamp.tv_nsec / 1000000;
+  return true;
+}
+
+bool ShowPage(TForm1& form, QWidget* page) {
+  form.ui.PageControl1->setCurrentWidget(page);
+  return formfixtures::ShowActive(form);
+}
+
+// Press, release, then the second press that the system reports as a double-click.
+void DoubleClickRow(QListWidget& list, int row) {
+  const QPoint centre = list.visualItemRect(list.item(row)).center();
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, centre);
+  QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, centre);
+  QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, centre);
+}
+
+// The three value labels with marks that no handler writes.
+void MarkLabels(TForm1& form) {
+  form.ui.Label23->setText(QStringLiteral("created mark"));
+  form.ui.Label4->setText(QStringLiteral("written mark"));
+  form.ui.Label25->setText(QStringLiteral("size mark"));
+}
+
+bool LabelsMarked(const TForm1& form) {
+  return form.ui.Label23->text() == QLatin1String("created mark") &&
+         form.ui.Label4->text() == QLatin1String("written mark") &&
+         form.ui.Label25->text() == QLatin1String("size mark");
+}
+
+enum Handler { ResultSelect, ResultDoubleClick, FileListDoubleClick };
+enum Missing { Deleted, NowFolder, NowBrokenLink };
+
+}  // namespace
+
+class TestDetails : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void sizeAndDates_data();
+  void sizeAndDates();
+  void largeFileSizeInFull();
+  void unreadableDatesShowBlanks();
+  void listedFileGone_data();
+  void listedFileGone();
+  void nothingToActOn_data();
+  void nothingToActOn();
+  void fileListClickShowsNoDetails();
+  void openExactPath_data();
+  void openExactPath();
+
+ private:
+  formfixtures::PrivateRuntimeDir runtimeDir_;
+};
+
+void TestDetails::sizeAndDates_data() {
+  QTest::addColumn<QByteArray>("zone");
+  QTest::addColumn<int>("bias");
+  QTest::addColumn<QDateTime>("written");
+  QTest::addColumn<QDateTime>("shown");
+  QTest::addColumn<QByteArray>("content");
+
+  QTest::newRow("UTC") << QByteArray("UTC0") << 0
+                       << QDateTime(QDate(2021, 3, 4), QTime(15, 16, 17), Qt::UTC)
+                       << QDateTime(QDate(2021, 3, 4), QTime(15, 16, 17), Qt::UTC)
+                       << QByteArray("hello\n");
+  // 14:00 on the clocks in summer is 13:00 standard time.
+  QTest::newRow("summer time shows standard time")
+      << QByteArray("EST5EDT,M3.2.0,M11.1.0") << 300
+      << QDateTime(QDate(2021, 7, 1), QTime(18, 0), Qt::UTC)
+      << QDateTime(QDate(2021, 7, 1), QTime(13, 0), Qt::UTC) << QByteArray("x");
+  QTest::newRow("east of UTC, midnight: the date alone")
+      << QByteArray("XST-3") << -180 << QDateTime(QDate(2021, 5, 31), QTime(21, 0), Qt::UTC)
+      << QDateTime(QDate(2021, 6, 1), QTime(0, 0), Qt::UTC) << QByteArray();
+  // Every existing file counts, whatever its year.
+  QTest::newRow("written in 1979")
+      << QByteArray("UTC0") << 0 << QDateTime(QDate(1979, 6, 15), QTime(10, 0), Qt::UTC)
+      << QDateTime(QDate(1979, 6, 15), QTime(10, 0), Qt::UTC) << QByteArray("old");
+}
+
+void TestDetails::largeFileSizeInFull() {
+  ScopedSettings settings;
+  fixtures::TempDir dir;
+  const std::string path = dir / "large.txt";
+  QVERIFY(fixtures::WriteFile(path, ""));
+  const qint64 size = 3LL << 30;
+  QVERIFY(truncate(path.c_str(), size) == 0);
+  apptest::Windows form;
+  AddPathItem(*form->ui.HitList, path);
+  BoxAnswers answers;
+  form->ui.HitList->setCurrentRow(0);
+  QCOMPARE(form->ui.Label25->text(), QStringLiteral("3221225472 Bytes"));
+  QVERIFY(answers.shown.empty());
+}
+
+void TestDetails::sizeAndDates() {
+  QFETCH(QByteArray, zone);
+  QFETCH(int, bias);
+  QFETCH(QDateTime, written);
+  QFETCH(QDateTime, shown);
+  QFETCH(QByteArray, content);
+
+  const ScopedTimeZone timeZone(zone.constData());
+  ScopedSettings settings;
+  fixtures::TempDir dir;
+  const std::string path = dir / "result.txt";
+  QVERIFY(fixtures::WriteFile(path, content.toStdString()));
+  QVERIFY(SetModified(path, written.toSecsSinceEpoch()));
+  qint64 createdSeconds = 0, createdMs = 0;
+  QVERIFY(CreationTime(path, createdSeconds, createdMs));
+
+  apptest::Windows form;
+  QVERIFY(ShowPage(*form, form->ui.TabSheet3));
+  AddPathItem(*form->ui.HitList, path);
+  BoxAnswers answers;
+  form->ui.HitList->setCurrentRow(0);
+
+  QVERIFY(answers.shown.empty());
+  QCOMPARE(form->ui.Label25->text(), QStringLiteral("%1 Bytes").arg(content.size()));
+  const double shownDays =
+      QDate(1899, 12, 30).daysTo(shown.date()) + shown.time().msecsSinceStartOfDay() / 86400000.0;
+  QCOMPARE(DaysOf(written.toSecsSinceEpoch(), 0, bias), shownDays);
+  QCOMPARE(form->ui.Label4->text(), DateText(shownDays));
+  QVERIFY(form->ui.Label4->text().startsWith(
+      QLocale::system().toString(shown.date(), QLocale::ShortFormat)));
+  if (shown.time() == QTime(0, 0)) {
+    QCOMPARE(form->ui.Label4->text(),
+             QLocale::system().toString(shown.date(), QLocale::ShortFormat));
+  }
+  QCOMPARE(form->ui.Label23->text(), DateText(DaysOf(createdSeconds, createdMs, bias)));
+}
+
+void TestDetails::unreadableDatesShowBlanks() {
+  ScopedSettings settings;
+  fixtures::TempDir dir;
+  const std::string readable = dir / "readable.txt";
+  // A socket's entry exists, but it cannot be opened for its dates.
+  const std::string socket = dir / "x.txt";
+  QVERIFY(fixtures::WriteFile(readable, "four"));
+  QVERIFY(fixtures::MakeSocket(socket));
+  QVERIFY(open(socket.c_str(), O_RDONLY | O_NONBLOCK) < 0);
+
+  apptest::Windows form;
+  QVERIFY(ShowPage(*form, form->ui.TabSheet3));
+  apptest::AddPaths(*form->ui.HitList, {readable, socket});
+  BoxAnswers answers;
+  form->ui.HitList->setCurrentRow(0);
+  QCOMPARE(form->ui.Label25->text(), QStringLiteral("4 Bytes"));
+  QVERIFY(form->ui.Label4->text().trimmed().size() > 0);
+
+  form->ui.HitList->setCurrentRow(1);
+  QCOMPARE(form->ui.Label25->text(), QStringLiteral("0 Bytes"));
+  QCOMPARE(form->ui.Label23->text(), QStringLiteral(" "));
+  QCOMPARE(form->ui.Label4->text(), QStringLiteral(" "));
+  QVERIFY(answers.shown.empty());
+}
+
+void TestDetails::listedFileGone_data() {
+  QTest::addColumn<int>("handler");
+  QTest::addColumn<int>("missing");
+
+  const struct {
+    const char* name;
+    Missing kind;
+  } kinds[] = {{"deleted since listing", Deleted},
+               {"now a folder", NowFolder},
+               {"now a broken link", NowBrokenLink}};
+  for (const auto& kind : kinds) {
+    QTest::addRow("result selected, %s", kind.name) << int(ResultSelect) << int(kind.kind);
+    QTest::addRow("result double-clicked, %s", kind.name)
+        << int(ResultDoubleClick) << int(kind.kind);
+    QTest::addRow("file list double-clicked, %s", kind.name)
+        << int(FileListDoubleClick) << int(kind.kind);
+  }
+}
+
+void TestDetails::listedFileGone() {
+  QFETCH(int, handler);
+  QFETCH(int, missing);
+
+  ScopedSettings settings;
+  fixtures::TempDir dir;
+  const std::string path = dir / "gone.txt";
+  QVERIFY(fixtures::WriteFile(path, "soon gone"));
+  apptest::Windows form;
+  QListWidget& list = handler == FileListDoubleClick ? *form->ui.TextFileList : *form->ui.HitList;
+  QWidget* page = handler == FileListDoubleClick ? form->ui.TabSheet4 : form->ui.TabSheet3;
+  QVERIFY(ShowPage(*form, page));
+  AddPathItem(list, path);
+  if (handler != ResultSelect) {
+    const QSignalBlocker quiet(list);
+    list.setCurrentRow(0);
+  }
+  MarkLabels(*form);
+  QVERIFY(unlink(path.c_str()) == 0);
+  if (missing == NowFolder) QVERIFY(fixtures::MakeDir(path));
+  if (missing == NowBrokenLink) QVERIFY(fixtures::MakeLink(dir / "nowhere.txt", path));
+
+  BoxAnswers answers;
+  apptest::ShellRecorder shell;
+  if (handler == ResultSelect) {
+    list.setCurrentRow(0);
+  } else {
+    DoubleClickRow(list, 0);
+  }
+
+  QCOMPARE(
+      Texts(answers.shown),
+      QStringList{
+          QStringLiteral("TextFile: \r\n%1\r\ndoes not exist!").arg(QString::fromStdString(path))});
+  QCOMPARE(answers.shown.front().Style, MB_NOTICE);
+  QCOMPARE(QString::fromStdString(answers.shown.front().Caption),
+           QString::fromStdString(Application().Title()));
+  QVERIFY(shell.urls.empty());
+  QVERIFY(LabelsMarked(*form));
+  QCOMPARE(PathsOf(list), QStringList{QString::fromStdString(path)});
+  QCOMPARE(form->ui.PageControl1->currentWidget(), page);
+}
+
+void TestDetails::nothingToActOn_data() {
+  QTest::addColumn<int>("handler");
+  QTest::addColumn<bool>("withItems");
+
+  for (bool withItems : {false, true}) {
+    const char* state = withItems ? "items, none selected" : "empty list";
+    QTest::addRow("result select, %s", state) << int(ResultSelect) << withItems;
+    QTest::addRow("result double-click, %s", state) << int(ResultDoubleClick) << withItems;
+    QTest::addRow("file list double-click, %s", state) << int(FileListDoubleClick) << withItems;
+  }
+}
+
+void TestDetails::nothingToActOn() {
+  QFETCH(int, handler);
+  QFETCH(bool, withItems);
+
+  ScopedSettings settings;
+  fixtures::TempDir dir;
+  apptest::Windows form;
+  if (withItems) {
+    // One listed file that exists and one that does not: neither may be acted on.
+    const std::string present = dir / "present.txt";
+    QVERIFY(fixtures::WriteFile(present, "here"));
+    for (QListWidget* list : {form->ui.HitList, form->ui.TextFileList}) {
+      apptest::AddPaths(*list, {present, dir / "absent.txt"});
+    }
+  }
+  MarkLabels(*form);
+  BoxAnswers answers;
+  apptest::ShellRecorder shell;
+  switch (handler) {
+    case ResultSelect:
+      form->HitListClick();
+      break;
+    case ResultDoubleClick:
+      form->HitListDblClick();
+      break;
+    default:
+      form->TextFileListDblClick();
+  }
+  QVERIFY(answers.shown.empty());
+  QVERIFY(shell.urls.empty());
+  QVERIFY(LabelsMarked(*form));
+}
+
+void TestDetails::fileListClickShowsNoDetails() {
+  ScopedSettings settings;
+  fixtures::TempDir dir;
+  const std::string path = dir / "listed.txt";
+  QVERIFY(fixtures::WriteFile(path, "listed"));
+  apptest::Windows form;
+  QVERIFY(ShowPage(*form, form->ui.TabSheet4));
+  AddPathItem(*form->ui.TextFileList, path);
+  MarkLabels(*form);
+  BoxAnswers answers;
+  QTest::mouseClick(form->ui.TextFileList->viewport(), Qt::LeftButton, {},
+                    form->ui.TextFileList->visualItemRect(form->ui.TextFileList->item(0)).center());
+  QCOMPARE(form->ui.TextFileList->currentRow(), 0);
+  QVERIFY(LabelsMarked(*form));
+  QVERIFY(answers.shown.empty());
+}
+
+void TestDetails::openExactPath_data() {
+  QTest::addColumn<bool>("results");
+  QTest::addColumn<QByteArray>("name");
+
+  for (bool results : {true, false}) {
+    const char* list = results ? "results" : "file list";
+    QTest::addRow("%s, plain name", list) << results << QByteArray("plain.txt");
+    QTest::addRow("%s, blanks and signs", list)
+        << results << QByteArray("a b #1 %20 ?x \xc3\xbc.txt");
+    QTest::addRow("%s, not UTF-8", list) << results << QByteArray("caf\xe9.txt");
+  }
+}
+
+void TestDetails::openExactPath() {
+  QFETCH(bool, results);
+  QFETCH(QByteArray, name);
+
+  ScopedSettings settings;
+  fixtures::TempDir dir;
+  const std::string path = dir / name.toStdString();
+  QVERIFY(fixtures::WriteFile(path, "open me"));
+  apptest::Windows form;
+  QListWidget& list = results ? *form->ui.HitList : *form->ui.TextFileList;
+  QVERIFY(ShowPage(*form, results ? form->ui.TabSheet3 : form->ui.TabSheet4));
+  AddPathItem(list, path);
+  BoxAnswers answers;
+  apptest::ShellRecorder shell;
+  DoubleClickRow(list, 0);
+
+  QVERIFY(answers.shown.empty());
+  QCOMPARE(shell.urls.size(), std::size_t{1});
+  const QUrl& url = shell.urls.front();
+  QVERIFY(url.isLocalFile());
+  QCOMPARE(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()),
+           QByteArray::fromStdString(path));
+  const QString decoded = QString::fromUtf8(path.c_str());
+  if (decoded.toUtf8().toStdString() == path) QCOMPARE(url, QUrl::fromLocalFile(decoded));
+}
+
+TARNWICK_APP_TEST_MAIN(TestDetails)
+#include "test_details.moc"

@@ -1,0 +1,489 @@
+// The main window's creation and destruction handlers and the settings file: first start,
+// reading, writing back, where the file lies, and a file that cannot be written.
+#include <sys/stat.h>
+
+#include <QMessageBox>
+#include <QProcess>
+#include <QtTest>
+#include <cstring>
+#include <iostream>
+#include <memory>
+
+#include "app/Settings.h"
+#include "app/Unit1.h"
+#include "core/FindFile.h"
+#include "platform/runtime/Paths.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Texts.h"
+#include "platform/ui/WindowStyle.h"
+#include "tests/app/FormFixtures.h"
+
+using formfixtures::BoxAnswers;
+using formfixtures::ScopedSettings;
+
+namespace {
+
+const QByteArray FirstStart =
+    "[General]\nUseSubFolders=1\nInitialFolder=/\nFileMask=*\n"
+    "[TextSearch1]\nTextToFind=\nCaseSensitive=1\nPartialMatching=1\n"
+    "[TextSearch2]\nTextToFind=\nCaseSensitive=1\nPartialMatching=1\n";
+
+// The nine values as the controls hold them.
+struct TNine {
+  bool subfolders;
+  QString filter, folder, text1;
+  bool case1, partial1;
+  QString text2;
+  bool case2, partial2;
+};
+
+TNine Held(const TForm1& form) {
+  const auto& ui = form.ui;
+  return {ui.CheckBox1->isChecked(),
+          ui.Edit3->text(),
+          ui.txtFolder->text(),
+          ui.Edit1->text(),
+          ui.CSensitive1->isChecked(),
+          ui.PMatch1->isChecked(),
+          ui.Edit2->text(),
+          ui.CSensitive2->isChecked(),
+          ui.PMatch2->isChecked()};
+}
+
+void Hold(TForm1& form, const TNine& values) {
+  auto& ui = form.ui;
+  ui.CheckBox1->setChecked(values.subfolders);
+  ui.Edit3->setText(values.filter);
+  ui.txtFolder->setText(values.folder);
+  ui.Edit1->setText(values.text1);
+  ui.CSensitive1->setChecked(values.case1);
+  ui.PMatch1->setChecked(values.partial1);
+  ui.Edit2->setText(values.text2);
+  ui.CSensitive2->setChecked(values.case2);
+  ui.PMatch2->setChecked(values.partial2);
+}
+
+std::string StartFolder() {
+  return IncludeTrailingPathDelimiter(GetCurrentDir());
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(TNine)
+
+class TestSettings : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void firstStart();
+  void exitWritesAMissingFile();
+  void roundTrip_data();
+  void roundTrip();
+  void truthValues_data();
+  void truthValues();
+  void readKeys_data();
+  void readKeys();
+  void unknownLinesKept();
+  void pathBesideProgram_data();
+  void pathBesideProgram();
+  void unwritable_data();
+  void unwritable();
+  void unwritableRealBoxes();
+
+ private:
+  formfixtures::PrivateRuntimeDir runtime_;
+};
+
+void TestSettings::initTestCase() {
+  QVERIFY(runtime_.IsValid());
+}
+
+void TestSettings::firstStart() {
+  ScopedSettings settings;
+  BoxAnswers boxes;
+  {
+    TForm1 form;
+    QCOMPARE(settings.Contents(), FirstStart);
+    // The controls keep the form's values, not the ones just written.
+    const TNine held = Held(form);
+    QVERIFY(held.subfolders);
+    QCOMPARE(held.filter, QStringLiteral("*"));
+    QCOMPARE(held.folder, QStringLiteral("/"));
+    QVERIFY(held.text1.isEmpty() && held.text2.isEmpty());
+    QVERIFY(!held.case1 && !held.partial1 && !held.case2 && !held.partial2);
+    QCOMPARE(form.ui.Label7->text(), QStringLiteral("Number Of Files In Directory: 0"));
+    QCOMPARE(form.ui.PageControl1->currentWidget(), form.ui.TabSheet1);
+    QCOMPARE(form.ui.TextFileList->count(), 0);
+    QVERIFY(form.FindFile1->InSubFolders());
+    QCOMPARE(form.FindFile1->FileMask(), std::string("*.txt"));
+    QCOMPARE(form.FindFile1->Path(), std::string("/"));
+  }
+  // An exit without changes writes the form's values: the four options clear.
+  QCOMPARE(settings.Contents(),
+           QByteArray("[General]\nUseSubFolders=1\nInitialFolder=/\nFileMask=*\n"
+                      "[TextSearch1]\nTextToFind=\nCaseSensitive=0\nPartialMatching=0\n"
+                      "[TextSearch2]\nTextToFind=\nCaseSensitive=0\nPartialMatching=0\n"));
+  QVERIFY(boxes.shown.empty());
+}
+
+void TestSettings::exitWritesAMissingFile() {
+  ScopedSettings settings;
+  {
+    TForm1 form;
+    QVERIFY(unlink(settings.Path().c_str()) == 0);
+    form.ui.Edit1->setText(QStringLiteral("one"));
+  }
+  // Created by the exit's writes, in their order: the filter before the folder.
+  QCOMPARE(settings.Contents(),
+           QByteArray("[General]\nUseSubFolders=1\nFileMask=*\nInitialFolder=/\n"
+                      "[TextSearch1]\nTextToFind=one\nCaseSensitive=0\nPartialMatching=0\n"
+                      "[TextSearch2]\nTextToFind=\nCaseSensitive=0\nPartialMatching=0\n"));
+}
+
+void TestSettings::roundTrip_data() {
+  QTest::addColumn<TNine>("values");
+  QTest::newRow("plain") << TNine{false, "ab?",   "/tmp/texts/", "hello", true,
+                                  false, "world", false,         true};
+  QTest::newRow("the other way") << TNine{true, "", "/", "", false, true, "", true, false};
+  QTest::newRow("blanks at both ends")
+      << TNine{true, "  x* ", " /tmp/a b/ ", "  one", true, true, "two  ", true, true};
+  QTest::newRow("5000 characters") << TNine{false,
+                                            QString(5000, 'f'),
+                                            "/" + QString(4999, 'd'),
+                                            QString(4999, 'a') + "z",
+                                            false,
+                                            false,
+                                            " " + QString(4998, 'b') + " ",
+                                            false,
+                                            false};
+  QTest::newRow("format characters")
+      << TNine{true, "a=b", "/x[1]/", "[TextSearch2]", false, true, "; not a comment", true, false};
+  QTest::newRow("non-ASCII") << TNine{true,
+                                      QString::fromUtf8("Gr\u00f6\u00dfe*"),
+                                      QString::fromUtf8("/home/\u00e9t\u00e9/"),
+                                      QString::fromUtf8("\u65e5\u672c"),
+                                      true,
+                                      false,
+                                      QString::fromUtf8("caf\u00e9"),
+                                      false,
+                                      true};
+}
+
+void TestSettings::roundTrip() {
+  QFETCH(TNine, values);
+  ScopedSettings settings;
+  {
+    TForm1 form;
+    Hold(form, values);
+  }
+  const QByteArray written = settings.Contents();
+  {
+    TForm1 form;
+    const TNine read = Held(form);
+    QCOMPARE(read.subfolders, values.subfolders);
+    QCOMPARE(read.filter, values.filter);
+    QCOMPARE(read.folder, values.folder);
+    QCOMPARE(read.text1, values.text1);
+    QCOMPARE(read.case1, values.case1);
+    QCOMPARE(read.partial1, values.partial1);
+    QCOMPARE(read.text2, values.text2);
+    QCOMPARE(read.case2, values.case2);
+    QCOMPARE(read.partial2, values.partial2);
+    QCOMPARE(form.FindFile1->InSubFolders(), values.subfolders);
+  }
+  // Written back unchanged by the next exit.
+  QCOMPARE(settings.Contents(), written);
+}
+
+void TestSettings::truthValues_data() {
+  QTest::addColumn<bool>("present");
+  QTest::addColumn<QByteArray>("value");
+  QTest::addColumn<bool>("checked");
+  QTest::newRow("1") << true << QByteArray("1") << true;
+  QTest::newRow("0") << true << QByteArray("0") << false;
+  QTest::newRow("2") << true << QByteArray("2") << true;
+  QTest::newRow("-1") << true << QByteArray("-1") << true;
+  QTest::newRow("0x1") << true << QByteArray("0x1") << true;
+  QTest::newRow("$1F") << true << QByteArray("$1F") << true;
+  QTest::newRow("00") << true << QByteArray("00") << false;
+  QTest::newRow("0x0") << true << QByteArray("0x0") << false;
+  QTest::newRow("0X0") << true << QByteArray("0X0") << false;
+  QTest::newRow("$0") << true << QByteArray("$0") << false;
+  QTest::newRow("-0") << true << QByteArray("-0") << false;
+  QTest::newRow("leading blanks skipped") << true << QByteArray("  0") << false;
+  QTest::newRow("trailing blank: no number") << true << QByteArray("0 ") << true;
+  QTest::newRow("yes") << true << QByteArray("yes") << true;
+  QTest::newRow("false") << true << QByteArray("false") << true;
+  QTest::newRow("empty") << true << QByteArray("") << true;
+  QTest::newRow("missing") << false << QByteArray() << true;
+}
+
+void TestSettings::truthValues() {
+  QFETCH(bool, present);
+  QFETCH(QByteArray, value);
+  QFETCH(bool, checked);
+  std::string contents = "[General]\nInitialFolder=/\n";
+  if (present) {
+    const std::string line = "=" + value.toStdString() + "\n";
+    contents = "[General]\nUseSubFolders" + line + "InitialFolder=/\n[TextSearch1]\nCaseSensitive" +
+               line + "PartialMatching" + line + "[TextSearch2]\nCaseSensitive" + line +
+               "PartialMatching" + line;
+  }
+  ScopedSettings settings(contents);
+  TForm1 form;
+  const TNine held = Held(form);
+  QCOMPARE(held.subfolders, checked);
+  QCOMPARE(held.case1, checked);
+  QCOMPARE(held.partial1, checked);
+  QCOMPARE(held.case2, checked);
+  QCOMPARE(held.partial2, checked);
+  QCOMPARE(form.FindFile1->InSubFolders(), checked);
+}
+
+void TestSettings::readKeys_data() {
+  QTest::addColumn<QByteArray>("contents");
+  QTest::addColumn<QString>("filter");
+  QTest::addColumn<QString>("folder");
+  QTest::addColumn<QString>("text1");
+  QTest::addColumn<bool>("subfolders");
+  QTest::addColumn<bool>("options");
+  QTest::addColumn<QString>("page");
+  QTest::addColumn<QString>("count");
+  QTest::addColumn<QString>("mask");
+  QTest::addColumn<QString>("path");  // empty: the collector's own start folder
+
+  const QString zero = QStringLiteral("Number Of Files In Directory: 0");
+  // Every key missing: the reads' defaults, the four options checked.
+  QTest::newRow("empty file") << QByteArray() << "*"
+                              << "/"
+                              << "" << true << true << "TabSheet1" << zero << "*.txt"
+                              << "/";
+  QTest::newRow("empty values") << QByteArray(
+                                       "[General]\nFileMask=\nInitialFolder=/\n"
+                                       "[TextSearch1]\nTextToFind=\n")
+                                << ""
+                                << "/"
+                                << "" << true << true << "TabSheet1" << zero << "*.txt"
+                                << "/";
+  QTest::newRow("filter abc*") << QByteArray("[General]\nFileMask=abc*\nInitialFolder=/\n")
+                               << "abc*"
+                               << "/"
+                               << "" << true << true << "TabSheet1" << zero << "abc*.txt"
+                               << "/";
+  // FormCreate stops: page 4, the form's count text, the collector as it was made, but its
+  // subfolder switch follows the box.
+  QTest::newRow("empty folder") << QByteArray(
+                                       "[General]\nUseSubFolders=0\nFileMask=q*\nInitialFolder=\n")
+                                << "q*"
+                                << ""
+                                << "" << false << true << "TabSheet3" << zero + " "
+                                << "*.txt"
+                                << "";
+  QTest::newRow("folder that does not exist")
+      << QByteArray("[General]\nInitialFolder=/no/such/folder\n") << "*"
+      << "/no/such/folder"
+      << "" << true << true << "TabSheet1" << zero << "*.txt"
+      << "";
+  QTest::newRow("names in another case")
+      << QByteArray("[general]\nfilemask=n*\nINITIALFOLDER=/\n[textsearch1]\ntexttofind=t\n")
+      << "n*"
+      << "/"
+      << "t" << true << true << "TabSheet1" << zero << "n*.txt"
+      << "/";
+  QTest::newRow("CRLF lines")
+      << QByteArray(
+             "[General]\r\nFileMask=c*\r\nInitialFolder=/\r\n[TextSearch1]\r\n"
+             "TextToFind= t \r\nCaseSensitive=0\r\nPartialMatching=0\r\n"
+             "[TextSearch2]\r\nCaseSensitive=0\r\nPartialMatching=0\r\n")
+      << "c*"
+      << "/"
+      << " t " << true << false << "TabSheet1" << zero << "c*.txt"
+      << "/";
+}
+
+void TestSettings::readKeys() {
+  QFETCH(QByteArray, contents);
+  QFETCH(QString, filter);
+  QFETCH(QString, folder);
+  QFETCH(QString, text1);
+  QFETCH(bool, subfolders);
+  QFETCH(bool, options);
+  QFETCH(QString, page);
+  QFETCH(QString, count);
+  QFETCH(QString, mask);
+  QFETCH(QString, path);
+  ScopedSettings settings(contents.toStdString());
+  BoxAnswers boxes;
+  TForm1 form;
+  const TNine held = Held(form);
+  QCOMPARE(held.filter, filter);
+  QCOMPARE(held.folder, folder);
+  QCOMPARE(held.text1, text1);
+  QCOMPARE(held.text2, QString());
+  QCOMPARE(held.subfolders, subfolders);
+  QCOMPARE(held.case1, options);
+  QCOMPARE(held.partial1, options);
+  QCOMPARE(held.case2, options);
+  QCOMPARE(held.partial2, options);
+  QCOMPARE(form.ui.PageControl1->currentWidget()->objectName(), page);
+  QCOMPARE(form.ui.Label7->text(), count);
+  QCOMPARE(form.FindFile1->InSubFolders(), subfolders);
+  QCOMPARE(QString::fromStdString(form.FindFile1->FileMask()), mask);
+  QCOMPARE(form.FindFile1->Path(), path.isEmpty() ? StartFolder() : path.toStdString());
+  QVERIFY(boxes.shown.empty());
+}
+
+void TestSettings::unknownLinesKept() {
+  const QByteArray original =
+      "; kept by hand\n[Window]\nLeft=10\nnot a key line\r\n[General]\nExtra= kept \n"
+      "FileMask=q*\n\n[TextSearch1]\nTextToFind=find me\n[Other]\nx=y\n";
+  ScopedSettings settings(original.toStdString());
+  { TForm1 form; }
+  // Every line of the old file is still there, in its order and byte for byte.
+  const QList<QByteArray> after = settings.Contents().split('\n');
+  qsizetype at = 0;
+  for (const QByteArray& line : original.split('\n')) {
+    while (at < after.size() && after[at] != line) ++at;
+    QVERIFY2(at < after.size(), line.constData());
+    ++at;
+  }
+  TForm1 form;
+  QCOMPARE(form.ui.Edit3->text(), QStringLiteral("q*"));
+  QCOMPARE(form.ui.Edit1->text(), QStringLiteral("find me"));
+}
+
+void TestSettings::pathBesideProgram_data() {
+  QTest::addColumn<QString>("program");
+  QTest::addColumn<QString>("settings");
+  QTest::newRow("tool") << "bin/tool"
+                        << "bin/tool.ini";
+  QTest::newRow("tool.new") << "bin/tool.new"
+                            << "bin/tool.ini";
+  QTest::newRow("tool.new.exe") << "bin/tool.new.exe"
+                                << "bin/tool.new.ini";
+  QTest::newRow("dotted folder") << "my.tools/tool"
+                                 << "my.tools/tool.ini";
+}
+
+void TestSettings::pathBesideProgram() {
+  QFETCH(QString, program);
+  QFETCH(QString, settings);
+  // This program's own settings file, with no override: beside it, named after it.
+  SetSettingsPathOverride({});
+  const QString self = QCoreApplication::applicationFilePath();
+  QCOMPARE(QString::fromStdString(SettingsPath()), self + ".ini");
+  QVERIFY(QString::fromStdString(SettingsPath()).endsWith("/test_settings.ini"));
+
+  // A copy of this program under another name reports where its file lies.
+  fixtures::TempDir dir;
+  const QString root = QString::fromStdString(dir.Path());
+  const QString copy = root + "/" + program;
+  QVERIFY(QDir().mkpath(QFileInfo(copy).path()));
+  QVERIFY(QFile::copy(self, copy));
+  QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner));
+  QProcess run;
+  run.setWorkingDirectory(root);
+  run.start(copy, {QStringLiteral("--settings-path")});
+  QVERIFY(run.waitForFinished(30000));
+  QCOMPARE(run.exitCode(), 0);
+  QCOMPARE(QString::fromLocal8Bit(run.readAllStandardOutput()), root + "/" + settings);
+}
+
+void TestSettings::unwritable_data() {
+  // What stands where the file or its folder should be.
+  QTest::addColumn<QString>("kind");
+  QTest::newRow("folder is a file") << "file as folder";
+  QTest::newRow("folder missing") << "missing folder";
+  QTest::newRow("file is a folder") << "folder as file";
+}
+
+void TestSettings::unwritable() {
+  QFETCH(QString, kind);
+  fixtures::TempDir dir;
+  const std::string parent = dir / "program";
+  if (kind == "file as folder") QVERIFY(fixtures::WriteFile(parent, "not a folder"));
+  if (kind == "folder as file") QVERIFY(fixtures::MakeDir(parent));
+  const std::string path = kind == "folder as file" ? parent : parent + "/tarnwick.ini";
+  SetSettingsPathOverride(path);
+  const auto reset = qScopeGuard([] { SetSettingsPathOverride({}); });
+  const std::string box = "Unable to write to " + path + ".";
+
+  BoxAnswers boxes;
+  {
+    TForm1 form;
+    QCOMPARE(boxes.shown.size(), std::size_t(1));
+    QCOMPARE(boxes.shown[0].Text, box);
+    QCOMPARE(boxes.shown[0].Caption, Application().Title());
+    QCOMPARE(boxes.shown[0].Style, 0x10);
+    // The rest of FormCreate was skipped.
+    QCOMPARE(form.ui.PageControl1->currentWidget(), form.ui.TabSheet3);
+    QCOMPARE(form.ui.Label7->text(), QStringLiteral("Number Of Files In Directory: 0 "));
+    QCOMPARE(form.ui.txtFolder->text(), QStringLiteral("/"));
+    QCOMPARE(form.FindFile1->FileMask(), std::string("*.txt"));
+    QCOMPARE(form.FindFile1->Path(), StartFolder());
+  }
+  QCOMPARE(boxes.shown.size(), std::size_t(2));
+  QCOMPARE(boxes.shown[1].Text, box);
+  QCOMPARE(boxes.shown[1].Caption, Application().Title());
+  QCOMPARE(boxes.shown[1].Style, 0x10);
+  // Nothing was created, and what stood there is untouched.
+  if (kind == "file as folder") {
+    QCOMPARE(fixtures::ReadWholeFile(parent), std::string("not a folder"));
+  } else if (kind == "missing folder") {
+    QVERIFY(!QFileInfo::exists(QString::fromStdString(parent)));
+  } else {
+    QVERIFY(QDir(QString::fromStdString(parent)).isEmpty());
+  }
+  QCOMPARE(QDir(QString::fromStdString(dir.Path()))
+               .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+           kind == "missing folder" ? QStringList{} : QStringList{"program"});
+}
+
+void TestSettings::unwritableRealBoxes() {
+  fixtures::TempDir dir;
+  const std::string path = dir / "missing/tarnwick.ini";
+  SetSettingsPathOverride(path);
+  const auto reset = qScopeGuard([] { SetSettingsPathOverride({}); });
+  struct TSeen {
+    QString title, text;
+    int icon = -1;
+    int buttons = 0;
+  };
+  QList<TSeen> seen;
+  const auto answer = [&seen](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (box == nullptr) {
+      modal->close();
+      return;
+    }
+    seen << TSeen{box->windowTitle(), box->text(), int(box->icon()), int(box->standardButtons())};
+    box->button(QMessageBox::Ok)->click();
+  };
+  formfixtures::AnswerModal(answer);
+  auto form = std::make_unique<TForm1>();
+  QCOMPARE(seen.size(), 1);
+  formfixtures::AnswerModal(answer);
+  form.reset();
+  QCOMPARE(seen.size(), 2);
+  for (const TSeen& box : seen) {
+    QCOMPARE(box.title, QString::fromStdString(Application().Title()));
+    QCOMPARE(box.text, QString::fromStdString("Unable to write to " + path + "."));
+    QCOMPARE(box.icon, int(QMessageBox::Critical));
+    QCOMPARE(box.buttons, int(QMessageBox::Ok));
+  }
+}
+
+// With "--settings-path" the program only reports where its settings file lies.
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--settings-path") == 0) {
+    std::cout << SettingsPath() << std::flush;
+    return 0;
+  }
+  TApplication application(argc, argv);
+  UseWindowLook();
+  TestSettings test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_settings.moc"
