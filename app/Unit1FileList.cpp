@@ -26,7 +26,7 @@ std::string ChooseFolder(std::string_view title, int flags) {
 
 void TForm1::btnOpenFolderClick() {
   const std::string folder = ChooseFolder("Choose a folder with TXT files", 1);
-  if (!folder.empty()) ui.txtFolder->setText(FromLocal(folder));
+  if (!folder.empty()) SetPathText(*ui.txtFolder, folder);
 }
 
 void TForm1::CheckBox1Click() {
@@ -34,7 +34,7 @@ void TForm1::CheckBox1Click() {
 }
 
 void TForm1::Button2Click() {
-  const std::string folder = ToLocal(ui.txtFolder->text());
+  const std::string folder = PathText(*ui.txtFolder);
   if (folder.empty()) return;
   const std::string filter = ToLocal(ui.Edit3->text());
   if (filter.find('.') != std::string::npos && !AskYes(FullStopQuestion)) {

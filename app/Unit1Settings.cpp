@@ -18,7 +18,7 @@ void TForm1::FormCreate() {
     const TIniFile ini(path);
     ui.CheckBox1->setChecked(ini.ReadBool("General", "UseSubFolders", true));
     ui.Edit3->setText(FromLocal(ini.ReadString("General", "FileMask", "*")));
-    ui.txtFolder->setText(FromLocal(ini.ReadString("General", "InitialFolder", DefaultFolder)));
+    SetPathText(*ui.txtFolder, ini.ReadString("General", "InitialFolder", DefaultFolder));
     ui.Edit1->setText(FromLocal(ini.ReadString("TextSearch1", "TextToFind", "")));
     ui.CSensitive1->setChecked(ini.ReadBool("TextSearch1", "CaseSensitive", true));
     ui.PMatch1->setChecked(ini.ReadBool("TextSearch1", "PartialMatching", true));
@@ -37,7 +37,7 @@ void TForm1::FormCreate() {
     }
   }
 
-  const std::string folder = ToLocal(ui.txtFolder->text());
+  const std::string folder = PathText(*ui.txtFolder);
   if (folder.empty()) return;
   FindFile1->SetInSubFolders(ui.CheckBox1->isChecked());
   const std::string filter = ToLocal(ui.Edit3->text());
@@ -51,7 +51,7 @@ void TForm1::FormDestroy() {
   TIniFile ini(SettingsPath());
   ini.WriteBool("General", "UseSubFolders", ui.CheckBox1->isChecked());
   ini.WriteString("General", "FileMask", ToLocal(ui.Edit3->text()));
-  ini.WriteString("General", "InitialFolder", ToLocal(ui.txtFolder->text()));
+  ini.WriteString("General", "InitialFolder", PathText(*ui.txtFolder));
   ini.WriteString("TextSearch1", "TextToFind", ToLocal(ui.Edit1->text()));
   ini.WriteBool("TextSearch1", "CaseSensitive", ui.CSensitive1->isChecked());
   ini.WriteBool("TextSearch1", "PartialMatching", ui.PMatch1->isChecked());

@@ -85,6 +85,7 @@ class TestSettings : public QObject {
   void readKeys_data();
   void readKeys();
   void unknownLinesKept();
+  void folderBytesKept();
   void pathBesideProgram_data();
   void pathBesideProgram();
   void unwritable_data();
@@ -351,6 +352,18 @@ void TestSettings::unknownLinesKept() {
   TForm1 form;
   QCOMPARE(form.ui.Edit3->text(), QStringLiteral("q*"));
   QCOMPARE(form.ui.Edit1->text(), QStringLiteral("find me"));
+}
+
+void TestSettings::folderBytesKept() {
+  // A start folder whose name is not valid UTF-8 is shown decoded but kept byte for byte.
+  const std::string folder = "/tmp/caf\xe9/";
+  const QByteArray original = QByteArray("[General]\nInitialFolder=") +
+                              QByteArray::fromStdString(folder) + "\n";
+  ScopedSettings settings(original.toStdString());
+  { TForm1 form; }
+  QVERIFY2(settings.Contents().contains(QByteArray("InitialFolder=") +
+                                        QByteArray::fromStdString(folder) + "\n"),
+           settings.Contents().constData());
 }
 
 void TestSettings::pathBesideProgram_data() {
