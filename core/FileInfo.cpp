@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/runtime/PathWalk.h"
 #include "platform/runtime/Paths.h"
 #include "platform/runtime/TimeZone.h"
 
@@ -34,13 +35,13 @@ void StoreTime(const statx_timestamp& time, double biasDays, TDateTime& output) 
 
 std::string FileSizeText(const std::string& fileName) {
   struct stat st {};
-  if (stat(ExpandFileName(fileName).c_str(), &st) != 0) return "-1";
+  if (StatPath(ExpandFileName(fileName), st) != 0) return "-1";
   return std::to_string(static_cast<long long>(st.st_size));
 }
 
 bool ReadFileDates(const std::string& fileName, TDateTime& creation, TDateTime& lastAccess,
                    TDateTime& lastWrite) {
-  const Descriptor file(open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  const Descriptor file(OpenPath(fileName, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (file.Get() < 0) return false;
   const double biasDays = TimeZoneBaseBias() / 1440.0;
   struct statx times {};

@@ -1,6 +1,7 @@
 #include "core/FindFile.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/runtime/Attributes.h"
 #include "platform/runtime/Paths.h"
@@ -70,14 +71,23 @@ void TFindFile::CollectTree(const std::string& folder, std::vector<TFileIdentity
   }
   if (!inSubFolders_) return;
 
-  TSearchRec rec;
-  SearchScope scope(rec);
-  for (int found = FindFirst(folder + "*.*", faDirectory, rec); found == 0; found = FindNext(rec)) {
-    if ((rec.Attr & faDirectory) == 0 || rec.Name == "." || rec.Name == "..") continue;
+  // The subfolders are taken in the order the search meets them, and the search is closed
+  // before the first is entered: a deep tree holds no descriptor per level.
+  std::vector<std::pair<std::string, TFileIdentity>> subfolders;
+  {
+    TSearchRec rec;
+    SearchScope scope(rec);
+    for (int found = FindFirst(folder + "*.*", faDirectory, rec); found == 0;
+         found = FindNext(rec)) {
+      if ((rec.Attr & faDirectory) == 0 || rec.Name == "." || rec.Name == "..") continue;
+      subfolders.emplace_back(rec.Name, rec.Identity);
+    }
+  }
+  for (const auto& [name, identity] : subfolders) {
     // A folder already on the way down is a loop of links: not entered again.
-    if (std::find(ancestors.begin(), ancestors.end(), rec.Identity) != ancestors.end()) continue;
-    ancestors.push_back(rec.Identity);
-    CollectTree(folder + rec.Name + "/", ancestors);
+    if (std::find(ancestors.begin(), ancestors.end(), identity) != ancestors.end()) continue;
+    ancestors.push_back(identity);
+    CollectTree(folder + name + "/", ancestors);
     ancestors.pop_back();
   }
 }

@@ -202,7 +202,7 @@ class BlockSearch {
       Probe probe;
       unsigned commonness = 0;
     };
-    Choice best, second;
+    Choice best, second, third;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
       const auto p = static_cast<std::uint8_t>(pattern[i]);
       Choice c{true, {i, p, 0}, Commonness[p]};
@@ -212,15 +212,20 @@ class BlockSearch {
       }
       if (!c.usable) continue;
       if (!best.usable || c.commonness < best.commonness) {
+        third = second;
         second = best;
         best = c;
       } else if (!second.usable || c.commonness < second.commonness) {
+        third = second;
         second = c;
+      } else if (!third.usable || c.commonness < third.commonness) {
+        third = c;
       }
     }
     filter_ = best.usable;
     first_ = best.probe;
     second_ = second.usable ? second.probe : best.probe;
+    third_ = third.usable ? third.probe : second_;
   }
 
   // Lowest index of the pattern in the first count bytes of block, or -1. Without regard to
@@ -277,7 +282,10 @@ class BlockSearch {
                       Progress& progress) const {
     while (bits != 0) {
       const std::size_t at = base + static_cast<std::size_t>(__builtin_ctzll(bits));
-      if (Matches(block + at)) return static_cast<std::int64_t>(at);
+      // A third byte turns most candidates away before the full comparison.
+      if (Passes(third_, block[at + third_.offset]) && Matches(block + at)) {
+        return static_cast<std::int64_t>(at);
+      }
       progress.spent += pattern_.size();
       if (progress.spent > progress.budget) {
         progress.start = at + 1;
@@ -327,6 +335,7 @@ class BlockSearch {
   bool filter_ = false;
   Probe first_;
   Probe second_;
+  Probe third_;
 };
 
 std::int64_t Scan(TFileHandle& file, std::string_view pattern, bool caseSensitive, char* block) {
@@ -337,7 +346,9 @@ std::int64_t Scan(TFileHandle& file, std::string_view pattern, bool caseSensitiv
   while (remaining > 0) {
     const std::int64_t wanted = std::min(remaining, ScanBlockSize);
     const std::int64_t start = length - remaining;
-    const std::size_t count = file.Read(block, static_cast<std::size_t>(wanted));
+    // Each block is read at its own offset: the step back over the overlap and the read are
+    // one call.
+    const std::size_t count = file.ReadAt(block, static_cast<std::size_t>(wanted), start);
     const std::int64_t index = search.Find(block, count);
     if (index >= 0) return start + index;
     // A short read means the file shrank: its new end ends the scan.
@@ -346,8 +357,6 @@ std::int64_t Scan(TFileHandle& file, std::string_view pattern, bool caseSensitiv
     if (remaining > 0) {
       // A text of a block or longer could never move on: the step back fails as negative.
       if (textLength >= ScanBlockSize) throw EInOutError(IoCode::NegativeSeek);
-      // The block was read whole from start, so the position is start + count.
-      file.Seek(start + static_cast<std::int64_t>(count) - textLength);
       remaining += textLength;
     }
   }

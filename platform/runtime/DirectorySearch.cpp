@@ -12,6 +12,7 @@
 
 #include "platform/runtime/Attributes.h"
 #include "platform/runtime/MaskMatch.h"
+#include "platform/runtime/PathWalk.h"
 
 namespace {
 
@@ -90,6 +91,12 @@ bool Admit(TSearchRec& rec, const dirent& entry) {
     if ((rec.IncludeAttr & faReadOnly) && (st.st_mode & S_IWUSR) == 0) attr |= faReadOnly;
     if (attr & faDirectory) {
       rec.Identity = IdentityOf(st);
+      // The searched folder's own identity is read once, by the first folder that needs it.
+      if (!rec.FolderKnown) {
+        struct stat folder {};
+        rec.FolderIdentity = fstat(dirFd, &folder) == 0 ? IdentityOf(folder) : TFileIdentity{};
+        rec.FolderKnown = true;
+      }
       if (IsSystemFolder(st, rec.FolderIdentity)) attr |= faSysFile;
     }
     if ((attr & exclude) != 0) return false;
@@ -103,7 +110,7 @@ bool Admit(TSearchRec& rec, const dirent& entry) {
 
 bool GetFileIdentity(const std::string& path, TFileIdentity& identity) {
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return false;
+  if (StatPath(path, st) != 0) return false;
   identity = IdentityOf(st);
   return true;
 }
@@ -116,10 +123,15 @@ int FindFirst(std::string_view pattern, int attr, TSearchRec& rec) {
   rec.Mask = slash == std::string_view::npos ? std::string(pattern)
                                              : std::string(pattern.substr(slash + 1));
   rec.IncludeAttr = attr;
-  rec.Handle.reset(opendir(rec.Folder.c_str()));
-  if (!rec.Handle) return errno;
-  struct stat st {};
-  if (fstat(dirfd(rec.Handle.get()), &st) == 0) rec.FolderIdentity = IdentityOf(st);
+  const int fd = OpenPath(rec.Folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  rec.Handle.reset(fdopendir(fd));
+  if (!rec.Handle) {
+    const int error = errno;
+    close(fd);
+    return error;
+  }
+  rec.FolderKnown = false;
   const int result = FindNext(rec);
   if (result != 0) FindClose(rec);
   return result;

@@ -32,7 +32,9 @@ struct TSearchRec {
   std::string Folder;
   std::string Mask;
   int IncludeAttr = 0;
+  // The searched folder's identity, valid once FolderKnown is set.
   TFileIdentity FolderIdentity;
+  bool FolderKnown = false;
 };
 
 // Opens a search for pattern (a folder text followed by a name mask) with an attribute word

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/PathWalk.h"
 #include "platform/runtime/Paths.h"
 
 namespace {
@@ -22,8 +23,7 @@ bool FolderOfPathExists(const std::string& path) {
 EInOutError IoErrorFor(int errorNumber, const std::string& path) {
   switch (errorNumber) {
     case ENOENT:
-      return EInOutError(FolderOfPathExists(path) ? IoCode::FileNotFound
-                                                  : IoCode::InvalidFilename);
+      return EInOutError(FolderOfPathExists(path) ? IoCode::FileNotFound : IoCode::InvalidFilename);
     case ENOTDIR:
     case ENAMETOOLONG:
       return EInOutError(IoCode::InvalidFilename);
@@ -40,14 +40,16 @@ EInOutError IoErrorFor(int errorNumber, const std::string& path) {
   }
 }
 
-void RaiseIoError(int errorNumber, const std::string& path) { throw IoErrorFor(errorNumber, path); }
+void RaiseIoError(int errorNumber, const std::string& path) {
+  throw IoErrorFor(errorNumber, path);
+}
 
 TFileHandle::TFileHandle(const std::string& path) : path_(path) {
-  fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  fd_ = OpenPath(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   // A socket (or a device without its driver) cannot be opened for reading (ENXIO): like
   // every special file it opens all the same, by path only, and gives no bytes.
   if (fd_ < 0 && errno == ENXIO) {
-    fd_ = open(path.c_str(), O_PATH | O_CLOEXEC);
+    fd_ = OpenPath(path, O_PATH | O_CLOEXEC);
     if (fd_ < 0) errno = ENXIO;
   }
   if (fd_ < 0) RaiseIoError(errno, path);
@@ -77,10 +79,22 @@ std::int64_t TFileHandle::Length() const {
 }
 
 std::size_t TFileHandle::Read(char* buffer, std::size_t count) {
+  return Transfer(buffer, count, [this](char* at, std::size_t n) { return read(fd_, at, n); });
+}
+
+std::size_t TFileHandle::ReadAt(char* buffer, std::size_t count, std::int64_t position) {
+  if (position < 0) throw EInOutError(IoCode::NegativeSeek);
+  return Transfer(buffer, count, [this, buffer, position](char* at, std::size_t n) {
+    return pread(fd_, at, n, position + (at - buffer));
+  });
+}
+
+template <class Call>
+std::size_t TFileHandle::Transfer(char* buffer, std::size_t count, Call call) {
   if (!regular_) return 0;
   std::size_t done = 0;
   while (done < count) {
-    const ssize_t n = read(fd_, buffer + done, count - done);
+    const ssize_t n = call(buffer + done, count - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       RaiseIoError(errno, path_);

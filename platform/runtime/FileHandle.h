@@ -26,6 +26,9 @@ class TFileHandle {
   [[nodiscard]] std::int64_t OpenLength() const { return openLength_; }
   // Reads up to count bytes at the position; gives the number read (0 at the end).
   [[nodiscard]] std::size_t Read(char* buffer, std::size_t count);
+  // Reads up to count bytes from position on, without moving the position: one call where a
+  // read follows a set position.
+  [[nodiscard]] std::size_t ReadAt(char* buffer, std::size_t count, std::int64_t position);
   [[nodiscard]] std::int64_t Position() const;
   // A target before the start fails with code 131 and leaves the position unchanged.
   void Seek(std::int64_t position);
@@ -35,6 +38,10 @@ class TFileHandle {
   [[nodiscard]] int Descriptor() const { return fd_; }
 
  private:
+  // Calls call(at, n) until count bytes have come or the file ends.
+  template <class Call>
+  std::size_t Transfer(char* buffer, std::size_t count, Call call);
+
   int fd_ = -1;
   bool regular_ = false;
   std::int64_t openLength_ = 0;

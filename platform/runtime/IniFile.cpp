@@ -82,6 +82,13 @@ TEntry Parse(std::string_view text, const TLine& line) {
   return {TEntry::Key, name, line.begin + equals + 1};
 }
 
+// Whether the line's first character after its blanks is "[".
+bool IsSectionLine(std::string_view text, const TLine& line) {
+  std::size_t at = line.begin;
+  while (at < line.end && IsBlank(text[at])) ++at;
+  return at < line.end && text[at] == '[';
+}
+
 // Where a key stands in the text, or where it would go.
 struct TPlace {
   bool found = false;
@@ -99,6 +106,8 @@ TPlace Locate(std::string_view text, std::string_view section, std::string_view 
   for (std::size_t pos = 0; pos < text.size();) {
     const TLine line = LineAt(text, pos);
     pos = line.next;
+    // Outside the section only section lines matter.
+    if (!inSection && !IsSectionLine(text, line)) continue;
     const TEntry entry = Parse(text, line);
     if (entry.kind == TEntry::Section) {
       inSection = SameName(entry.name, section);
@@ -125,12 +134,13 @@ bool CanStore(std::string_view section, std::string_view key, std::string_view v
          value.find_first_of("\r\n") == npos;
 }
 
-std::string WithValue(std::string text, std::string_view section, std::string_view key,
-                      std::string_view value) {
+// Writes the value into text, in place.
+void PutValue(std::string& text, std::string_view section, std::string_view key,
+              std::string_view value) {
   const TPlace place = Locate(text, section, key);
   if (place.found) {
     text.replace(place.valueBegin, place.valueEnd - place.valueBegin, value);
-    return text;
+    return;
   }
   std::string lines;
   std::size_t at = place.sectionEnd;
@@ -141,7 +151,6 @@ std::string WithValue(std::string text, std::string_view section, std::string_vi
   if (at > 0 && text[at - 1] != '\n') lines.insert(0, "\n");
   lines.append(Trim(key)).append("=").append(value).append("\n");
   text.insert(at, lines);
-  return text;
 }
 
 // Whether a value is a whole number other than 0; nullopt when it is not a whole number.
@@ -182,9 +191,29 @@ class TFd {
   int fd_;
 };
 
+// What tells one state of a file's bytes from another: every change of the bytes gives the
+// file a new modification time, and every write of a settings file a new file.
+struct TStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  bool operator==(const TStamp& other) const {
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+  }
+};
+
+TStamp StampOf(const struct stat& st) {
+  return {st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
 struct TContents {
   std::string bytes;
   std::optional<mode_t> mode;  // permission bits of the existing file
+  // The state the bytes were read in; nullopt for a missing file, and where the file changed
+  // while it was read.
+  std::optional<TStamp> stamp;
 };
 
 // The file's bytes; a missing file is empty. nullopt when it exists but cannot be read or
@@ -197,15 +226,26 @@ std::optional<TContents> Load(const std::string& path) {
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   TContents contents;
   contents.mode = st.st_mode & 0777;
-  char buffer[65536];
+  // Read in place, at the length the file has; a file that changes meanwhile is read on to
+  // its end all the same.
+  std::string& bytes = contents.bytes;
+  bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
+  std::size_t done = 0;
   for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (done == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
       return std::nullopt;
     }
-    contents.bytes.append(buffer, static_cast<std::size_t>(n));
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
+  struct stat after {};
+  if (fstat(fd, &after) == 0 && StampOf(after) == StampOf(st) &&
+      done == static_cast<std::size_t>(st.st_size)) {
+    contents.stamp = StampOf(st);
   }
   return contents;
 }
@@ -252,9 +292,12 @@ class TTemporaryFile {
   [[nodiscard]] bool IsOpen() const { return fd_ >= 0; }
   [[nodiscard]] int Descriptor() const { return fd_; }
 
-  // Syncs the file and renames it over the target.
-  bool CommitTo(const std::string& target) {
+  // Syncs the file and renames it over the target; stamp gets the new file's state.
+  bool CommitTo(const std::string& target, std::optional<TStamp>& stamp) {
     if (fsync(fd_) != 0) return false;
+    struct stat st {};
+    stamp.reset();
+    if (fstat(fd_, &st) == 0) stamp = StampOf(st);
     const int fd = fd_;
     fd_ = -1;
     if (close(fd) != 0) return false;
@@ -278,23 +321,55 @@ class TTemporaryFile {
   std::string folder_;
 };
 
-bool ReplaceFile(const std::string& path, std::string_view bytes, std::optional<mode_t> mode) {
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::optional<mode_t> mode,
+                 std::optional<TStamp>& stamp) {
   TTemporaryFile file(path);
   if (!file.IsOpen()) return false;
   if (mode && fchmod(file.Descriptor(), *mode) != 0) return false;
-  return WriteAll(file.Descriptor(), bytes) && file.CommitTo(path);
+  return WriteAll(file.Descriptor(), bytes) && file.CommitTo(path, stamp);
 }
 
 }  // namespace
 
+struct TIniFile::TSnapshot {
+  TContents contents;
+};
+
 EIniFileException::EIniFileException(std::string_view path)
     : Exception("Unable to write to " + std::string(path)) {}
 
+TIniFile::TIniFile(std::string path) : path_(std::move(path)) {}
+TIniFile::~TIniFile() = default;
+TIniFile::TIniFile(TIniFile&&) noexcept = default;
+TIniFile& TIniFile::operator=(TIniFile&&) noexcept = default;
+
+TIniFile::TSnapshot* TIniFile::Current() const {
+  if (snapshot_) {
+    // Kept while the file is the one it was read from or written as; the permission bits,
+    // which a change of them leaves the bytes alone, are taken afresh.
+    struct stat st {};
+    const bool exists = stat(path_.c_str(), &st) == 0;
+    const std::optional<TStamp>& stamp = snapshot_->contents.stamp;
+    if (exists && S_ISREG(st.st_mode) && stamp && *stamp == StampOf(st)) {
+      snapshot_->contents.mode = st.st_mode & 0777;
+      return snapshot_.get();
+    }
+    // A file that was missing and still is.
+    if (!exists && errno == ENOENT && !stamp && !snapshot_->contents.mode) return snapshot_.get();
+    snapshot_.reset();
+  }
+  // A file that changed while it was read has no stamp, and is read again next time.
+  std::optional<TContents> contents = Load(path_);
+  if (!contents) return nullptr;
+  snapshot_ = std::make_unique<TSnapshot>(TSnapshot{std::move(*contents)});
+  return snapshot_.get();
+}
+
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
                                  std::string_view defaultValue) const {
-  const std::optional<TContents> contents = Load(path_);
-  if (!contents) return std::string(defaultValue);
-  const std::string_view text = contents->bytes;
+  const TSnapshot* snapshot = Current();
+  if (snapshot == nullptr) return std::string(defaultValue);
+  const std::string_view text = snapshot->contents.bytes;
   const TPlace place = Locate(text, section, key);
   if (!place.found) return std::string(defaultValue);
   return std::string(text.substr(place.valueBegin, place.valueEnd - place.valueBegin));
@@ -307,10 +382,15 @@ bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool def
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   if (!CanStore(section, key, value)) throw EIniFileException(path_);
-  std::optional<TContents> contents = Load(path_);
-  if (!contents) throw EIniFileException(path_);
-  const std::string updated = WithValue(std::move(contents->bytes), section, key, value);
-  if (!ReplaceFile(path_, updated, contents->mode)) throw EIniFileException(path_);
+  if (Current() == nullptr) throw EIniFileException(path_);
+  // The bytes change in place and are kept only once the new file stands in place of the old.
+  std::unique_ptr<TSnapshot> snapshot = std::move(snapshot_);
+  TContents& contents = snapshot->contents;
+  PutValue(contents.bytes, section, key, value);
+  if (!ReplaceFile(path_, contents.bytes, contents.mode, contents.stamp)) {
+    throw EIniFileException(path_);
+  }
+  snapshot_ = std::move(snapshot);
 }
 
 void TIniFile::WriteBool(std::string_view section, std::string_view key, bool value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,8 +20,10 @@ class EIniFileException : public Exception {
 // are ignored; the value is the rest of the line after the first "=", kept exactly; CRLF
 // and LF lines both read; a name that occurs twice counts where it occurs first. Lines
 // before the first section, lines starting with ";" and lines without "=" hold no key.
-// The file is read anew on every read; reads never raise, and a file that is missing or
-// cannot be read reads as empty.
+// The object reads the file once and keeps its bytes while the file stays as it was read
+// or written (same file, size and modification time), so every read sees the object's own
+// writes and any change made by others since; reads never raise, and a file that is
+// missing or cannot be read reads as empty.
 //
 // Writing: every write replaces the file atomically (a new file in the same folder, synced,
 // then renamed over the old one) and keeps every other line byte for byte. A replaced key
@@ -31,7 +34,10 @@ class EIniFileException : public Exception {
 class TIniFile {
  public:
   // Touches no file.
-  explicit TIniFile(std::string path) : path_(std::move(path)) {}
+  explicit TIniFile(std::string path);
+  ~TIniFile();
+  TIniFile(TIniFile&&) noexcept;
+  TIniFile& operator=(TIniFile&&) noexcept;
 
   [[nodiscard]] const std::string& Path() const { return path_; }
 
@@ -49,5 +55,10 @@ class TIniFile {
   void WriteBool(std::string_view section, std::string_view key, bool value);
 
  private:
+  struct TSnapshot;
+  // The file's bytes as last read or written, or nullptr when it cannot be read.
+  TSnapshot* Current() const;
+
   std::string path_;
+  mutable std::unique_ptr<TSnapshot> snapshot_;
 };

@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/runtime/PathWalk.h"
+
 bool DirectoryExists(const std::string& path) {
   struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return StatPath(path, st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string GetCurrentDir() {
@@ -45,7 +47,7 @@ std::string ChangeFileExt(std::string_view name, std::string_view ext) {
 
 bool FileExists(const std::string& path) {
   struct stat st {};
-  return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return StatPath(path, st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 std::string ExecutableFileName() {

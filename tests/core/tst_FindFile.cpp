@@ -2,6 +2,7 @@
 // subfolder walk, link loops, vanished folders, repeated runs and very deep trees.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -589,8 +590,8 @@ void RemoveChain(const std::string& base, const std::string& name) {
 }  // namespace
 
 void TestFindFile::treeDeeperThanPathLimit() {
-  // Folders of 250-byte names, 20 deep: the paths pass 4096 bytes. A folder whose path the
-  // system refuses counts as empty; the run ends without a crash.
+  // Folders of 250-byte names, 20 deep: the paths pass the system's limit of 4096 bytes and
+  // are listed all the same.
   const std::string d = dir_ / "deep";
   QVERIFY(MakeDir(d));
   const std::string name(250, 'n');
@@ -605,17 +606,17 @@ void TestFindFile::treeDeeperThanPathLimit() {
   std::string folder = d + "/";
   for (int level = 0; level < 20; ++level) {
     folder += name + "/";
-    if (folder.size() < PATH_MAX) expected << QString::fromStdString(folder + "f.txt");
+    expected << QString::fromStdString(folder + "f.txt");
   }
-  QVERIFY(expected.size() >= 10);
-  QVERIFY(expected.size() < 20);
+  QVERIFY(folder.size() > PATH_MAX);
   const QStringList list = ToList(found);
   RemoveChain(d, name);
   QCOMPARE(list, expected);
 }
 
 void TestFindFile::treeOfManyLevels() {
-  // 2100 levels of one-letter folders: past the path-length limit as well, and deep.
+  // 2100 levels of one-letter folders: past the path-length limit as well, and deeper than
+  // the descriptors a process may hold open, here lowered to 64.
   const std::string d = dir_ / "many";
   QVERIFY(MakeDir(d));
   QVERIFY(MakeChain(d, "d", 2100));
@@ -624,10 +625,15 @@ void TestFindFile::treeOfManyLevels() {
   find.SetFileMask("f.txt");
   find.SetFileAttr({});
   find.SetInSubFolders(true);
+  rlimit old{};
+  QCOMPARE(getrlimit(RLIMIT_NOFILE, &old), 0);
+  rlimit low = old;
+  low.rlim_cur = 64;
+  QCOMPARE(setrlimit(RLIMIT_NOFILE, &low), 0);
   const TStringList found = find.CollectFiles();
+  QCOMPARE(setrlimit(RLIMIT_NOFILE, &old), 0);
   RemoveChain(d, "d");
-  QVERIFY(!found.empty());
-  QVERIFY(found.size() < 2100);
+  QCOMPARE(found.size(), std::size_t(2100));
   std::string folder = d + "/";
   for (std::size_t i = 0; i < found.size(); ++i) {
     folder += "d/";

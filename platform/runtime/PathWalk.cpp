@@ -1,0 +1,71 @@
+#include "platform/runtime/PathWalk.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+
+namespace {
+
+// The longest text that one system call takes as a path.
+constexpr std::size_t PathLimit = PATH_MAX - 1;
+
+// A folder opened on the way, closed on every way out.
+class TWalk {
+ public:
+  TWalk() = default;
+  ~TWalk() {
+    if (fd_ >= 0) close(fd_);
+  }
+  TWalk(const TWalk&) = delete;
+  TWalk& operator=(const TWalk&) = delete;
+
+  // The folder that the rest of the path is relative to: AT_FDCWD until a part is opened.
+  [[nodiscard]] int Folder() const { return fd_ >= 0 ? fd_ : AT_FDCWD; }
+
+  // Opens the folders of path until what is left fits the limit; false with errno set when
+  // a part cannot be opened or a single name is too long. rest gets what is left.
+  bool Start(std::string_view path, std::string& rest) {
+    while (path.size() > PathLimit) {
+      const std::size_t cut = path.rfind('/', PathLimit - 1);
+      if (cut == std::string_view::npos) {
+        errno = ENAMETOOLONG;
+        return false;
+      }
+      const std::string part(path.substr(0, cut + 1));
+      const int next = openat(Folder(), part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (next < 0) return false;
+      if (fd_ >= 0) close(fd_);
+      fd_ = next;
+      path.remove_prefix(cut + 1);
+      // The rest is relative to the part just opened, never absolute.
+      while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+      if (path.empty()) path = ".";
+    }
+    rest.assign(path);
+    return true;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace
+
+int OpenPath(const std::string& path, int flags) {
+  if (path.size() <= PathLimit) return open(path.c_str(), flags);
+  TWalk walk;
+  std::string rest;
+  if (!walk.Start(path, rest)) return -1;
+  return openat(walk.Folder(), rest.c_str(), flags);
+}
+
+int StatPath(const std::string& path, struct stat& st) {
+  if (path.size() <= PathLimit) return stat(path.c_str(), &st);
+  TWalk walk;
+  std::string rest;
+  if (!walk.Start(path, rest)) return -1;
+  return fstatat(walk.Folder(), rest.c_str(), &st, 0);
+}

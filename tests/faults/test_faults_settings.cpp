@@ -1,0 +1,490 @@
+// What the settings file can give the main window's creation and destruction: damaged,
+// enormous and unreadable files, and a copy of the real program killed while it writes. In
+// every case the start and the exit end, nothing the file held is lost, and what the exit
+// writes reads back at the next start.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <poll.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QtTest>
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Settings.h"
+#include "app/Unit1.h"
+#include "platform/runtime/IniFile.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Texts.h"
+#include "tests/app/AppTestKit.h"
+#include "tests/faults/FaultKit.h"
+#include "tests/support/AppTestMain.h"
+#include "tests/support/Fixtures.h"
+
+using apptest::Texts;
+using formfixtures::BoxAnswers;
+using formfixtures::ScopedSettings;
+
+namespace {
+
+// The nine values as the controls hold them.
+struct TNine {
+  bool subfolders = true;
+  QString filter, folder, text1;
+  bool case1 = true, partial1 = true;
+  QString text2;
+  bool case2 = true, partial2 = true;
+  bool operator==(const TNine&) const = default;
+};
+
+// What a start shows when the file holds none of the keys.
+const TNine Defaults{true, "*", "/", "", true, true, "", true, true};
+// What a first start shows: the window's own values.
+const TNine FormValues{true, "*", "/", "", false, false, "", false, false};
+// What the tests change the controls to before the exit.
+const TNine Changed{false,         "n\xc3\xa9w*", "/a folder/with blanks/",
+                    " first ",     false,         true,
+                    "zweite=2 ;x", true,          false};
+
+TNine Held(const TForm1& form) {
+  const auto& ui = form.ui;
+  return {ui.CheckBox1->isChecked(),
+          ui.Edit3->text(),
+          ui.txtFolder->text(),
+          ui.Edit1->text(),
+          ui.CSensitive1->isChecked(),
+          ui.PMatch1->isChecked(),
+          ui.Edit2->text(),
+          ui.CSensitive2->isChecked(),
+          ui.PMatch2->isChecked()};
+}
+
+void Hold(TForm1& form, const TNine& values) {
+  auto& ui = form.ui;
+  ui.CheckBox1->setChecked(values.subfolders);
+  ui.Edit3->setText(values.filter);
+  ui.txtFolder->setText(values.folder);
+  ui.Edit1->setText(values.text1);
+  ui.CSensitive1->setChecked(values.case1);
+  ui.PMatch1->setChecked(values.partial1);
+  ui.Edit2->setText(values.text2);
+  ui.CSensitive2->setChecked(values.case2);
+  ui.PMatch2->setChecked(values.partial2);
+}
+
+char* Describe(const TNine& v) {
+  return QTest::toString(QStringLiteral("{%1, '%2', '%3', '%4', %5, %6, '%7', %8, %9}")
+                             .arg(v.subfolders)
+                             .arg(v.filter, v.folder, v.text1)
+                             .arg(v.case1)
+                             .arg(v.partial1)
+                             .arg(v.text2)
+                             .arg(v.case2)
+                             .arg(v.partial2));
+}
+
+QByteArray Garbage(qsizetype size) {
+  QRandomGenerator random(20240611);
+  QByteArray bytes(size, Qt::Uninitialized);
+  for (char& byte : bytes) byte = static_cast<char>(random.bounded(256));
+  return bytes;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(TNine)
+
+namespace QTest {
+template <>
+char* toString(const TNine& values) {
+  return Describe(values);
+}
+}  // namespace QTest
+
+class TestFaultsSettings : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void damaged_data();
+  void damaged();
+  void enormous();
+  void unreadable();
+  void specialPath_data();
+  void specialPath();
+  void keptBytesFollowTheFile_data();
+  void keptBytesFollowTheFile();
+  void killedWhileWriting();
+
+ private:
+  formfixtures::PrivateRuntimeDir runtimeDir_;
+};
+
+void TestFaultsSettings::initTestCase() {
+  QVERIFY(runtimeDir_.IsValid());
+}
+
+void TestFaultsSettings::damaged_data() {
+  QTest::addColumn<QByteArray>("contents");
+  QTest::addColumn<TNine>("shown");
+  // Bytes of the file that the exit must leave as they are.
+  QTest::addColumn<QList<QByteArray>>("kept");
+
+  TNine values = Defaults;
+  QTest::newRow("empty") << QByteArray() << Defaults << QList<QByteArray>{};
+  const QByteArray garbage = Garbage(65536);
+  QTest::newRow("binary garbage") << garbage << Defaults << QList<QByteArray>{garbage};
+
+  values = Defaults;
+  values.subfolders = false;
+  values.filter = "ab*";
+  values.folder = "/tmp/no break";
+  QTest::newRow("no final line break")
+      << QByteArray("[General]\nUseSubFolders=0\nFileMask=ab*\nInitialFolder=/tmp/no break")
+      << values << QList<QByteArray>{"[General]\n"};
+
+  const TNine crlf{false, "c*", "/crlf/", "one", false, false, "two", false, false};
+  QTest::newRow("CRLF line ends")
+      << QByteArray(
+             "[General]\r\nUseSubFolders=0\r\nFileMask=c*\r\nInitialFolder=/crlf/\r\n"
+             "[TextSearch1]\r\nTextToFind=one\r\nCaseSensitive=0\r\nPartialMatching=0\r\n"
+             "[TextSearch2]\r\nTextToFind=two\r\nCaseSensitive=0\r\nPartialMatching=0\r\n")
+      << crlf
+      << QList<QByteArray>{"[General]\r\nUseSubFolders=0\r\nFileMask=n\xc3\xa9w*\r\n",
+                           "[TextSearch2]\r\nTextToFind=zweite=2 ;x\r\nCaseSensitive=1\r\n"};
+
+  values = Defaults;
+  values.filter = "first*";
+  values.folder = "/second/";
+  values.subfolders = false;
+  values.text1 = "one";
+  QTest::newRow("duplicate sections and keys")
+      << QByteArray(
+             "[General]\nFileMask=first*\nFileMask=second*\n[TextSearch1]\nTextToFind=one\n"
+             "[general]\nInitialFolder=/second/\nUseSubFolders=0\n[TEXTSEARCH1]\n"
+             "TextToFind=two\n")
+      << values << QList<QByteArray>{"FileMask=second*\n", "[TEXTSEARCH1]\nTextToFind=two\n"};
+
+  // With carriage returns alone the whole file is one line: a section line whose rest is
+  // ignored.
+  QTest::newRow("carriage returns alone")
+      << QByteArray("[General]\rUseSubFolders=0\rFileMask=cr*\r") << Defaults
+      << QList<QByteArray>{"[General]\rUseSubFolders=0\rFileMask=cr*\r"};
+
+  // A byte-order mark makes the first line no section line.
+  QTest::newRow("byte-order mark")
+      << QByteArray("\xef\xbb\xbf[General]\nFileMask=bom*\n") << Defaults
+      << QList<QByteArray>{"\xef\xbb\xbf[General]\nFileMask=bom*\n"};
+
+  values = Defaults;
+  values.filter = "  spaced* ";
+  static constexpr char head[] =
+      "FileMask=outside*\n=no name\n[General\nFileMask=broken*\n; \0\0 nul bytes\n"
+      "[General]\n  FileMask  =  spaced* \n";
+  const QByteArray odd = QByteArray(head, sizeof head - 1) + QByteArray(1 << 20, 'x') + "\n";
+  QTest::newRow("odd lines, NUL bytes, a long line")
+      << odd << values
+      << QList<QByteArray>{odd.left(odd.indexOf("[General]\n")), QByteArray(1 << 20, 'x')};
+}
+
+void TestFaultsSettings::damaged() {
+  QFETCH(QByteArray, contents);
+  QFETCH(TNine, shown);
+  QFETCH(QList<QByteArray>, kept);
+  ScopedSettings settings(contents.toStdString());
+  BoxAnswers boxes;
+  {
+    TForm1 form;
+    QCOMPARE(Held(form), shown);
+    QCOMPARE(form.ui.PageControl1->currentWidget(), form.ui.TabSheet1);
+    Hold(form, Changed);
+  }
+  const QByteArray written = settings.Contents();
+  for (const QByteArray& bytes : kept)
+    QVERIFY2(written.contains(bytes), bytes.left(60).constData());
+  {
+    TForm1 form;
+    QCOMPARE(Held(form), Changed);
+  }
+  QVERIFY(boxes.shown.empty());
+}
+
+void TestFaultsSettings::enormous() {
+  // 100 MiB of lines the program does not know, its own sections after them: the start and
+  // the exit end, every line stays, and the next start reads what the exit wrote.
+  const QByteArray line = "Line0123456789=some value of junk text\n";
+  QByteArray contents = "[Junk]\n";
+  contents.reserve(100 << 20);
+  qsizetype lines = 0;
+  for (; contents.size() < (100 << 20); ++lines) contents += line;
+  const QByteArray own =
+      "[General]\nUseSubFolders=0\nFileMask=big*\nInitialFolder=/big/\n[TextSearch1]\n"
+      "TextToFind=x\nCaseSensitive=0\nPartialMatching=0\n[TextSearch2]\nTextToFind=y\n"
+      "CaseSensitive=0\nPartialMatching=0\n";
+  contents += own;
+  ScopedSettings settings(contents.toStdString());
+  contents.clear();
+  contents.squeeze();
+  BoxAnswers boxes;
+  QElapsedTimer clock;
+  clock.start();
+  auto form = std::make_unique<TForm1>();
+  const qint64 started = clock.restart();
+  QCOMPARE(Held(*form), (TNine{false, "big*", "/big/", "x", false, false, "y", false, false}));
+  Hold(*form, Changed);
+  form.reset();
+  const qint64 ended = clock.elapsed();
+  qInfo("100 MiB settings file: start %lld ms, exit %lld ms", started, ended);
+
+  const QByteArray written = settings.Contents();
+  QVERIFY(written.startsWith("[Junk]\n" + line));
+  QCOMPARE(written.count(line), lines);
+  QVERIFY(!written.contains(own));
+  TForm1 again;
+  QCOMPARE(Held(again), Changed);
+  QVERIFY(boxes.shown.empty());
+}
+
+void TestFaultsSettings::unreadable() {
+  // A settings file that the user may not read starts with the defaults, and the exit
+  // refuses to replace it, with the error box, rather than lose its lines.
+  ScopedSettings settings("[General]\nFileMask=kept*\n; the user's own notes\n");
+  QCOMPARE(chmod(settings.Folder().c_str(), 0777), 0);
+  QCOMPARE(chmod(settings.Path().c_str(), 0), 0);
+  const QByteArray before = settings.Contents();
+  BoxAnswers boxes;
+  {
+    const faultkit::AsNobody nobody;
+    if (!nobody.Ok()) QSKIP("cannot act as the user nobody here");
+    {
+      TForm1 form;
+      QCOMPARE(Held(form), Defaults);
+      QCOMPARE(form.ui.PageControl1->currentWidget(), form.ui.TabSheet1);
+      QVERIFY(boxes.shown.empty());
+    }
+  }
+  QCOMPARE(boxes.shown.size(), std::size_t{1});
+  QCOMPARE(boxes.shown.front().Text, "Unable to write to " + settings.Path() + ".");
+  QCOMPARE(boxes.shown.front().Style, MB_OK | MB_ICONERROR);
+  QCOMPARE(settings.Contents(), before);
+  QCOMPARE(QDir(QString::fromStdString(settings.Folder()))
+               .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+           QStringList{"tarnwick.ini"});
+}
+
+void TestFaultsSettings::specialPath_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::newRow("a FIFO") << "fifo";
+  QTest::newRow("a link to nowhere") << "dangling";
+}
+
+void TestFaultsSettings::specialPath() {
+  // A FIFO reads as empty without waiting for a writer, and the exit refuses to replace it;
+  // a link to nowhere counts as no file: the first start writes a file in its place.
+  fixtures::TempDir dir;
+  const std::string path = dir / "tarnwick.ini";
+  QFETCH(QString, kind);
+  if (kind == "fifo") QVERIFY(fixtures::MakeFifo(path));
+  if (kind == "dangling") QVERIFY(fixtures::MakeLink("nowhere.ini", path));
+  SetSettingsPathOverride(path);
+  const auto reset = qScopeGuard([] { SetSettingsPathOverride({}); });
+  BoxAnswers boxes;
+  {
+    const faultkit::HangGuard guard(60, "a start and an exit on a special settings path");
+    TForm1 form;
+    QCOMPARE(Held(form), kind == "fifo" ? Defaults : FormValues);
+    Hold(form, Changed);
+  }
+  struct stat st {};
+  QCOMPARE(lstat(path.c_str(), &st), 0);
+  if (kind == "fifo") {
+    QVERIFY(S_ISFIFO(st.st_mode));
+    QCOMPARE(Texts(boxes.shown),
+             QStringList{QString::fromStdString("Unable to write to " + path + ".")});
+    return;
+  }
+  QVERIFY(S_ISREG(st.st_mode));
+  QVERIFY(!QFileInfo::exists(QString::fromStdString(dir / "nowhere.ini")));
+  QVERIFY(boxes.shown.empty());
+  TForm1 again;
+  QCOMPARE(Held(again), Changed);
+}
+
+void TestFaultsSettings::keptBytesFollowTheFile_data() {
+  QTest::addColumn<QString>("change");
+  QTest::addColumn<QByteArray>("read");  // what the object reads after the change
+  QTest::newRow("written by another object") << "other" << QByteArray("2");
+  QTest::newRow("rewritten in place, same size") << "in place" << QByteArray("3");
+  QTest::newRow("deleted") << "deleted" << QByteArray("default");
+  QTest::newRow("replaced by a folder") << "folder" << QByteArray("default");
+  QTest::newRow("permission bits changed") << "mode" << QByteArray("1");
+}
+
+void TestFaultsSettings::keptBytesFollowTheFile() {
+  // An object keeps the bytes it read, and reads the file again once it has changed.
+  QFETCH(QString, change);
+  QFETCH(QByteArray, read);
+  fixtures::TempDir dir;
+  const std::string path = dir / "s.ini";
+  QVERIFY(fixtures::WriteFile(path, "[A]\nk=1\n"));
+  TIniFile ini(path);
+  QCOMPARE(ini.ReadString("A", "k", "default"), std::string("1"));
+  if (change == "other") TIniFile(path).WriteString("A", "k", "2");
+  if (change == "in place") {
+    QVERIFY(fixtures::WriteFile(path, "[A]\nk=3\n"));
+    const timespec times[2] = {{1, 0}, {1, 0}};
+    QCOMPARE(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  }
+  if (change == "deleted") QCOMPARE(unlink(path.c_str()), 0);
+  if (change == "folder") QVERIFY(unlink(path.c_str()) == 0 && fixtures::MakeDir(path));
+  if (change == "mode") QCOMPARE(chmod(path.c_str(), 0640), 0);
+  QCOMPARE(QByteArray::fromStdString(ini.ReadString("A", "k", "default")), read);
+
+  // A write goes on from what the file holds now, and keeps its permission bits.
+  if (change == "folder") {
+    QVERIFY_THROWS_EXCEPTION(EIniFileException, ini.WriteString("A", "j", "new"));
+    return;
+  }
+  ini.WriteString("A", "j", "new");
+  const std::string kept = read == "default" ? "" : "k=" + read.toStdString() + "\n";
+  QCOMPARE(fixtures::ReadWholeFile(path),
+           (kept.empty() ? "[A]\nj=new\n" : "[A]\n" + kept + "j=new\n"));
+  struct stat st {};
+  QCOMPARE(stat(path.c_str(), &st), 0);
+  if (change == "mode") QCOMPARE(st.st_mode & 0777, mode_t{0640});
+}
+
+namespace {
+
+// Every state the file passes through while an exit writes, in order: the start, then the
+// file after each of the nine writes, made by the same writes on a copy.
+std::vector<std::string> States(const std::string& start, const TNine& v,
+                                const std::string& scratch) {
+  const std::vector<std::function<void(TIniFile&)>> writes = {
+      [&](TIniFile& ini) { ini.WriteBool("General", "UseSubFolders", v.subfolders); },
+      [&](TIniFile& ini) { ini.WriteString("General", "FileMask", ToLocal(v.filter)); },
+      [&](TIniFile& ini) { ini.WriteString("General", "InitialFolder", ToLocal(v.folder)); },
+      [&](TIniFile& ini) { ini.WriteString("TextSearch1", "TextToFind", ToLocal(v.text1)); },
+      [&](TIniFile& ini) { ini.WriteBool("TextSearch1", "CaseSensitive", v.case1); },
+      [&](TIniFile& ini) { ini.WriteBool("TextSearch1", "PartialMatching", v.partial1); },
+      [&](TIniFile& ini) { ini.WriteString("TextSearch2", "TextToFind", ToLocal(v.text2)); },
+      [&](TIniFile& ini) { ini.WriteBool("TextSearch2", "CaseSensitive", v.case2); },
+      [&](TIniFile& ini) { ini.WriteBool("TextSearch2", "PartialMatching", v.partial2); },
+  };
+  std::vector<std::string> states;
+  for (std::size_t count = 0; count <= writes.size(); ++count) {
+    fixtures::WriteFile(scratch, start);
+    TIniFile ini(scratch);
+    for (std::size_t i = 0; i < count; ++i) writes[i](ini);
+    states.push_back(fixtures::ReadWholeFile(scratch));
+  }
+  return states;
+}
+
+// Whether the process still runs (it is neither gone nor a zombie).
+bool Alive(pid_t pid) {
+  const std::string stat = fixtures::ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
+// Waits at most milliseconds for a new file whose name starts with prefix in the watched
+// folder, while the process runs.
+bool WaitForCreate(int watch, const std::string& prefix, pid_t pid, int milliseconds) {
+  QElapsedTimer clock;
+  clock.start();
+  alignas(inotify_event) char buffer[4096];
+  while (clock.elapsed() < milliseconds && Alive(pid)) {
+    pollfd poller{watch, POLLIN, 0};
+    if (poll(&poller, 1, 20) <= 0) continue;
+    const ssize_t n = read(watch, buffer, sizeof buffer);
+    for (ssize_t at = 0; at < n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      if (event->len > 0 && std::string(event->name).rfind(prefix, 0) == 0) return true;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void TestFaultsSettings::killedWhileWriting() {
+  // The real program, started and then told to end (SIGTERM, as at log-off), is killed at a
+  // random moment once its settings writes have begun. The file is whole every time: one of
+  // the states the writes pass through, with every other line kept.
+  fixtures::TempDir dir;
+  const std::string bin = dir / "bin";
+  QVERIFY(fixtures::MakeDir(bin));
+  const QString program = QString::fromStdString(bin + "/tarnwick");
+  QVERIFY(QFile::copy(QStringLiteral(TARNWICK_PROGRAM), program));
+  QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  const std::string ini = bin + "/tarnwick.ini";
+  // Truth values the exit rewrites ("-1" becomes "1"), and 2 MiB of other lines that make
+  // each write take a while.
+  const std::string old =
+      "; kept\r\n[General]\r\nUseSubFolders=-1\r\nFileMask=k*\r\nInitialFolder=/nowhere/\r\n"
+      "[Padding]\n" +
+      std::string(2 << 20, 'p') +
+      "\n[TextSearch1]\nTextToFind=killed\nCaseSensitive=0x0\nPartialMatching=$1\n"
+      "[TextSearch2]\nTextToFind=\nCaseSensitive=00\nPartialMatching=+7\n";
+  const TNine held{true, "k*", "/nowhere/", "killed", false, true, "", false, true};
+  const std::vector<std::string> states = States(old, held, dir / "scratch.ini");
+  QVERIFY(states.front() != states.back());
+
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  QVERIFY(watch >= 0);
+  QVERIFY(inotify_add_watch(watch, bin.c_str(), IN_CREATE) >= 0);
+  int midway = 0;
+  for (int round = 0; round < 10; ++round) {
+    QVERIFY(fixtures::WriteFile(ini, old));
+    QProcess copy;
+    copy.setProcessEnvironment(environment);
+    copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    copy.setStandardOutputFile(QProcess::nullDevice());
+    copy.start(program, {});
+    QVERIFY(copy.waitForStarted(10000));
+    const pid_t pid = static_cast<pid_t>(copy.processId());
+    QTest::qSleep(QRandomGenerator::global()->bounded(700, 1500));
+    ::kill(pid, SIGTERM);
+    if (WaitForCreate(watch, ".tarnwick.ini.tmp-" + std::to_string(pid) + "-", pid, 10000)) {
+      QTest::qSleep(QRandomGenerator::global()->bounded(0, 40));
+      ::kill(pid, SIGKILL);
+    }
+    QVERIFY2(copy.waitForFinished(15000), "the program did not end");
+    const std::string now = fixtures::ReadWholeFile(ini);
+    QVERIFY2(std::find(states.begin(), states.end(), now) != states.end(),
+             qPrintable(QString::fromStdString(now).left(200)));
+    if (now != states.front() && now != states.back()) ++midway;
+  }
+  close(watch);
+  qInfo("killed between two of its writes in %d of 10 rounds", midway);
+
+  // The next copy starts from that file and ends normally with every value.
+  QVERIFY(fixtures::WriteFile(ini, old));
+  QProcess last;
+  last.setProcessEnvironment(environment);
+  last.setStandardOutputFile(QProcess::nullDevice());
+  last.start(program, {});
+  QVERIFY(last.waitForStarted(10000));
+  QTest::qSleep(1500);
+  last.terminate();
+  QVERIFY(last.waitForFinished(15000));
+  QCOMPARE(last.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(last.exitCode(), 0);
+  QCOMPARE(fixtures::ReadWholeFile(ini), states.back());
+}
+
+TARNWICK_APP_TEST_MAIN(TestFaultsSettings)
+#include "test_faults_settings.moc"
