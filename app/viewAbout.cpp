@@ -6,8 +6,8 @@ TAboutBox* AboutBox = nullptr;
 
 TAboutBox::TAboutBox() {
   ui.setupUi(this);
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
+                 Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   ui.ProgramIcon->SetCenter(false);
   ui.ProgramIcon->SetPicture(QImage(QStringLiteral(":/forms/cogwheel.png")));
   // OK (also as the default button for Enter) closes the window with the result OK.

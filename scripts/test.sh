@@ -17,6 +17,7 @@ run_suite() {
 
 run_suite build
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
   run_suite build-sanitize -DTARNWICK_SANITIZE=ON -DTARNWICK_BENCH=OFF
 
 fuzz_seconds=${TARNWICK_FUZZ_SECONDS:-30}

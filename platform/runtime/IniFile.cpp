@@ -66,8 +66,19 @@ struct TEntry {
   std::size_t valueBegin = 0;  // offset in the whole text
 };
 
+// Where a line's content starts: after the UTF-8 byte-order mark that editors put at the
+// start of a file.
+std::size_t ContentBegin(std::string_view text, const TLine& line) {
+  constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+  if (line.begin == 0 && text.substr(0, line.end).starts_with(ByteOrderMark)) {
+    return ByteOrderMark.size();
+  }
+  return line.begin;
+}
+
 TEntry Parse(std::string_view text, const TLine& line) {
-  const std::string_view whole = text.substr(line.begin, line.end - line.begin);
+  const std::size_t begin = ContentBegin(text, line);
+  const std::string_view whole = text.substr(begin, line.end - begin);
   const std::string_view content = TrimLeft(whole);
   if (content.empty() || content.front() == ';') return {};
   if (content.front() == '[') {
@@ -79,12 +90,12 @@ TEntry Parse(std::string_view text, const TLine& line) {
   if (equals == npos) return {};
   const std::string_view name = Trim(whole.substr(0, equals));
   if (name.empty()) return {};
-  return {TEntry::Key, name, line.begin + equals + 1};
+  return {TEntry::Key, name, begin + equals + 1};
 }
 
 // Whether the line's first character after its blanks is "[".
 bool IsSectionLine(std::string_view text, const TLine& line) {
-  std::size_t at = line.begin;
+  std::size_t at = ContentBegin(text, line);
   while (at < line.end && IsBlank(text[at])) ++at;
   return at < line.end && text[at] == '[';
 }

@@ -180,10 +180,12 @@ void TestFaultsSettings::damaged_data() {
       << QByteArray("[General]\rUseSubFolders=0\rFileMask=cr*\r") << Defaults
       << QList<QByteArray>{"[General]\rUseSubFolders=0\rFileMask=cr*\r"};
 
-  // A byte-order mark makes the first line no section line.
+  // A byte-order mark that an editor put at the start is no part of the first line.
+  values = Defaults;
+  values.filter = "bom*";
   QTest::newRow("byte-order mark")
-      << QByteArray("\xef\xbb\xbf[General]\nFileMask=bom*\n") << Defaults
-      << QList<QByteArray>{"\xef\xbb\xbf[General]\nFileMask=bom*\n"};
+      << QByteArray("\xef\xbb\xbf[General]\nFileMask=bom*\n") << values
+      << QList<QByteArray>{"\xef\xbb\xbf[General]\nFileMask=" + Changed.filter.toUtf8() + "\n"};
 
   values = Defaults;
   values.filter = "  spaced* ";
