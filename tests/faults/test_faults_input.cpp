@@ -1,5 +1,5 @@
 // What the user can type as a search text: a single blank, and bytes of every value but NUL
-// typed into the edit as the locale decodes them. An edit cannot hold a byte of 0x80 or above
+// typed into the edit as the locale decodes them; the edit holds one line. An edit cannot hold a byte of 0x80 or above
 // that is not part of a UTF-8 sequence: it holds U+FFFD instead, and the run searches for
 // that character's three bytes. (Texts at the scanner's length limit are refused by the run's
 // own checks, tested beside the run.)
@@ -85,7 +85,9 @@ void TestFaultsInput::bytes_data() {
   QTest::addColumn<QByteArray>("typed");
   QTest::addColumn<QByteArray>("held");  // what the edit gives back, and the run searches for
   const QByteArray replacement = "\xef\xbf\xbd";
-  QTest::newRow("control characters") << Range(1, 31) << Range(1, 31);
+  // An edit holds one line: the text ends at the first line break (0x0A).
+  QTest::newRow("control characters") << Range(1, 31) << Range(1, 9);
+  QTest::newRow("two lines") << QByteArray("first\r\nsecond") << QByteArray("first");
   QTest::newRow("printable ASCII and DEL, no wildcards")
       << Range(32, 127, "*?") << Range(32, 127, "*?");
   QTest::newRow("UTF-8 sequences of two to four bytes")
@@ -110,7 +112,7 @@ void TestFaultsInput::bytes() {
   QVERIFY(fixtures::WriteFile(withTyped, "<" + typed.toStdString() + ">"));
   QVERIFY(fixtures::WriteFile(withHeld, "<" + held.toStdString() + ">"));
   const QList<QByteArray> expected =
-      typed == held ? Bytes({withTyped, withHeld}) : Bytes({withHeld});
+      typed.contains(held) ? Bytes({withTyped, withHeld}) : Bytes({withHeld});
   QStringList shown{
       QStringLiteral("Search Completed.  %1 matching records found.").arg(expected.size())};
   BoxAnswers answers;
@@ -124,11 +126,9 @@ void TestFaultsInput::bytes() {
     form->ui.Button1->click();
     QCOMPARE(Bytes(*form->ui.HitList), expected);
   }
-  // A line break cannot stand in a line of the settings file: the exit refuses the value.
-  if (held.contains('\r') || held.contains('\n')) {
-    shown << QString::fromStdString("Unable to write to " + settings.Path() + ".");
-  }
   QCOMPARE(Texts(answers.shown), shown);
+  // What the edit held is what the exit stored.
+  QVERIFY(settings.Contents().contains("TextToFind=" + held + "\n"));
 }
 
 TARNWICK_APP_TEST_MAIN(TestFaultsInput)
