@@ -7,23 +7,9 @@
 #include "platform/runtime/PathWalk.h"
 #include "platform/runtime/Paths.h"
 #include "platform/runtime/TimeZone.h"
+#include "platform/runtime/UniqueFd.h"
 
 namespace {
-
-// Closes a descriptor on every way out.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  [[nodiscard]] int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 void StoreTime(const statx_timestamp& time, double biasDays, TDateTime& output) {
   TSystemTime fields;
@@ -41,7 +27,7 @@ std::string FileSizeText(const std::string& fileName) {
 
 bool ReadFileDates(const std::string& fileName, TDateTime& creation, TDateTime& lastAccess,
                    TDateTime& lastWrite) {
-  const Descriptor file(OpenPath(fileName, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  const TUniqueFd file(OpenPath(fileName, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (file.Get() < 0) return false;
   const double biasDays = TimeZoneBaseBias() / 1440.0;
   struct statx times {};

@@ -341,7 +341,7 @@ class BlockSearch {
 std::int64_t Scan(TFileHandle& file, std::string_view pattern, bool caseSensitive, char* block) {
   const auto textLength = static_cast<std::int64_t>(pattern.size());
   const BlockSearch search(pattern, !caseSensitive);
-  const std::int64_t length = file.OpenLength();
+  const std::int64_t length = file.Length();
   std::int64_t remaining = length;
   while (remaining > 0) {
     const std::int64_t wanted = std::min(remaining, ScanBlockSize);

@@ -12,7 +12,9 @@ constexpr std::int64_t Epoch1601 = 11644473600;
 // The last second a system file time (a signed 64-bit count of 100 ns) can hold.
 constexpr std::int64_t LastFileTimeSecond = INT64_MAX / 10000000 - Epoch1601;
 
-bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool IsLeapYear(int year) {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 int DaysInMonth(int year, int month) {
   static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

@@ -21,8 +21,9 @@ constexpr int ExclusionBits = faHidden | faSysFile | faVolumeID | faDirectory;
 // Kernel pseudo-file-systems: their folders carry the system bit.
 bool IsPseudoFileSystem(std::string_view type) {
   static constexpr std::array<std::string_view, 16> types = {
-      "proc",       "sysfs", "devtmpfs", "devpts",  "cgroup", "cgroup2",   "debugfs",  "tracefs",
-      "securityfs", "pstore", "bpf",     "configfs", "fusectl", "mqueue", "hugetlbfs", "efivarfs"};
+      "proc",    "sysfs",   "devtmpfs",   "devpts",  "cgroup", "cgroup2",
+      "debugfs", "tracefs", "securityfs", "pstore",  "bpf",    "configfs",
+      "fusectl", "mqueue",  "hugetlbfs",  "efivarfs"};
   for (std::string_view t : types) {
     if (t == type) return true;
   }
@@ -73,8 +74,8 @@ bool Admit(TSearchRec& rec, const dirent& entry) {
   int attr = hidden ? faHidden : 0;
 
   const unsigned char type = entry.d_type;
-  const bool needStat = type == DT_LNK || type == DT_UNKNOWN || type == DT_DIR ||
-                        (rec.IncludeAttr & faReadOnly);
+  const bool needStat =
+      type == DT_LNK || type == DT_UNKNOWN || type == DT_DIR || (rec.IncludeAttr & faReadOnly);
   if (type == DT_REG) {
     attr |= faArchive;
   } else if (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN) {
@@ -147,4 +148,6 @@ int FindNext(TSearchRec& rec) {
   }
 }
 
-void FindClose(TSearchRec& rec) { rec.Handle.reset(); }
+void FindClose(TSearchRec& rec) {
+  rec.Handle.reset();
+}

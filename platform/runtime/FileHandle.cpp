@@ -45,56 +45,28 @@ void RaiseIoError(int errorNumber, const std::string& path) {
 }
 
 TFileHandle::TFileHandle(const std::string& path) : path_(path) {
-  fd_ = OpenPath(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  fd_.Reset(OpenPath(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   // A socket (or a device without its driver) cannot be opened for reading (ENXIO): like
   // every special file it opens all the same, by path only, and gives no bytes.
-  if (fd_ < 0 && errno == ENXIO) {
-    fd_ = OpenPath(path, O_PATH | O_CLOEXEC);
-    if (fd_ < 0) errno = ENXIO;
+  if (!fd_.IsOpen() && errno == ENXIO) {
+    fd_.Reset(OpenPath(path, O_PATH | O_CLOEXEC));
+    if (!fd_.IsOpen()) errno = ENXIO;
   }
-  if (fd_ < 0) RaiseIoError(errno, path);
+  if (!fd_.IsOpen()) RaiseIoError(errno, path);
   struct stat st {};
-  if (fstat(fd_, &st) != 0) {
-    const int error = errno;
-    close(fd_);
-    RaiseIoError(error, path);
-  }
-  if (S_ISDIR(st.st_mode)) {
-    close(fd_);
-    RaiseIoError(EISDIR, path);
-  }
+  if (fstat(fd_.Get(), &st) != 0) RaiseIoError(errno, path);
+  if (S_ISDIR(st.st_mode)) RaiseIoError(EISDIR, path);
   regular_ = S_ISREG(st.st_mode);
-  openLength_ = regular_ ? st.st_size : 0;
-}
-
-TFileHandle::~TFileHandle() {
-  if (fd_ >= 0) close(fd_);
-}
-
-std::int64_t TFileHandle::Length() const {
-  if (!regular_) return 0;
-  struct stat st {};
-  if (fstat(fd_, &st) != 0) RaiseIoError(errno, path_);
-  return st.st_size;
-}
-
-std::size_t TFileHandle::Read(char* buffer, std::size_t count) {
-  return Transfer(buffer, count, [this](char* at, std::size_t n) { return read(fd_, at, n); });
+  length_ = regular_ ? st.st_size : 0;
 }
 
 std::size_t TFileHandle::ReadAt(char* buffer, std::size_t count, std::int64_t position) {
   if (position < 0) throw EInOutError(IoCode::NegativeSeek);
-  return Transfer(buffer, count, [this, buffer, position](char* at, std::size_t n) {
-    return pread(fd_, at, n, position + (at - buffer));
-  });
-}
-
-template <class Call>
-std::size_t TFileHandle::Transfer(char* buffer, std::size_t count, Call call) {
   if (!regular_) return 0;
   std::size_t done = 0;
   while (done < count) {
-    const ssize_t n = call(buffer + done, count - done);
+    const ssize_t n =
+        pread(fd_.Get(), buffer + done, count - done, position + static_cast<std::int64_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       RaiseIoError(errno, path_);
@@ -105,19 +77,6 @@ std::size_t TFileHandle::Transfer(char* buffer, std::size_t count, Call call) {
   return done;
 }
 
-std::int64_t TFileHandle::Position() const {
-  const off_t position = lseek(fd_, 0, SEEK_CUR);
-  if (position < 0) RaiseIoError(errno, path_);
-  return position;
-}
-
-void TFileHandle::Seek(std::int64_t position) {
-  if (position < 0) throw EInOutError(IoCode::NegativeSeek);
-  if (lseek(fd_, position, SEEK_SET) < 0) RaiseIoError(errno, path_);
-}
-
 void TFileHandle::Close() {
-  const int fd = fd_;
-  fd_ = -1;
-  if (fd >= 0 && close(fd) != 0) throw EInOutError(IoCode::FailedClose);
+  if (fd_.IsOpen() && close(fd_.Release()) != 0) throw EInOutError(IoCode::FailedClose);
 }

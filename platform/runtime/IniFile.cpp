@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <optional>
 
+#include "platform/runtime/UniqueFd.h"
+
 namespace {
 
 constexpr auto npos = std::string_view::npos;
@@ -189,19 +191,6 @@ std::optional<bool> NonZero(std::string_view text) {
 
 // --- Files -------------------------------------------------------------------------------
 
-class TFd {
- public:
-  explicit TFd(int fd) : fd_(fd) {}
-  ~TFd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-
- private:
-  int fd_;
-};
-
 // What tells one state of a file's bytes from another: every change of the bytes gives the
 // file a new modification time, and every write of a settings file a new file.
 struct TStamp {
@@ -232,7 +221,7 @@ struct TContents {
 std::optional<TContents> Load(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return errno == ENOENT ? std::optional<TContents>(TContents{}) : std::nullopt;
-  TFd file(fd);
+  const TUniqueFd file(fd);
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   TContents contents;
@@ -284,9 +273,8 @@ class TTemporaryFile {
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string name = prefix + std::to_string(counter++);
       // The kernel applies the umask to a new file's mode.
-      const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-      if (fd >= 0) {
-        fd_ = fd;
+      file_.Reset(open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+      if (file_.IsOpen()) {
         name_ = std::move(name);
         return;
       }
@@ -294,24 +282,22 @@ class TTemporaryFile {
     }
   }
   ~TTemporaryFile() {
-    if (fd_ >= 0) close(fd_);
+    file_.Reset();
     if (!name_.empty()) unlink(name_.c_str());
   }
   TTemporaryFile(const TTemporaryFile&) = delete;
   TTemporaryFile& operator=(const TTemporaryFile&) = delete;
 
-  [[nodiscard]] bool IsOpen() const { return fd_ >= 0; }
-  [[nodiscard]] int Descriptor() const { return fd_; }
+  [[nodiscard]] bool IsOpen() const { return file_.IsOpen(); }
+  [[nodiscard]] int Descriptor() const { return file_.Get(); }
 
   // Syncs the file and renames it over the target; stamp gets the new file's state.
   bool CommitTo(const std::string& target, std::optional<TStamp>& stamp) {
-    if (fsync(fd_) != 0) return false;
+    if (fsync(file_.Get()) != 0) return false;
     struct stat st {};
     stamp.reset();
-    if (fstat(fd_, &st) == 0) stamp = StampOf(st);
-    const int fd = fd_;
-    fd_ = -1;
-    if (close(fd) != 0) return false;
+    if (fstat(file_.Get(), &st) == 0) stamp = StampOf(st);
+    if (close(file_.Release()) != 0) return false;
     if (rename(name_.c_str(), target.c_str()) != 0) return false;
     name_.clear();
     SyncFolder();
@@ -323,11 +309,11 @@ class TTemporaryFile {
   void SyncFolder() const {
     const int fd = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    TFd folder(fd);
+    const TUniqueFd folder(fd);
     fsync(fd);
   }
 
-  int fd_ = -1;
+  TUniqueFd file_;
   std::string name_;
   std::string folder_;
 };

@@ -13,19 +13,15 @@
 namespace {
 
 // Opens or creates the lock file; never follows a link and never blocks on a FIFO.
-int OpenLockFile(std::string_view name) {
-  if (name.find('\0') != std::string_view::npos) return -1;
+TUniqueFd OpenLockFile(std::string_view name) {
+  if (name.find('\0') != std::string_view::npos) return {};
   const auto folder = UserRuntimeFolder();
-  if (!folder) return -1;
+  if (!folder) return {};
   const std::string path = *folder + "/" + MutexFileName(name);
-  const int fd =
-      open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
-  if (fd < 0) return -1;
+  TUniqueFd fd(open(path.c_str(),
+                    O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600));
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return -1;
-  }
+  if (!fd.IsOpen() || fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
   return fd;
 }
 
@@ -72,36 +68,23 @@ std::optional<TNamedMutex> TNamedMutex::CreateOwned(std::string_view name, bool&
 }
 
 std::optional<TNamedMutex> TNamedMutex::Open(std::string_view name) {
-  const int fd = OpenLockFile(name);
-  if (fd < 0) return std::nullopt;
-  return TNamedMutex(fd);
+  TUniqueFd fd = OpenLockFile(name);
+  if (!fd.IsOpen()) return std::nullopt;
+  return TNamedMutex(std::move(fd));
 }
 
 TNamedMutex::TNamedMutex(TNamedMutex&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), owned_(std::exchange(other.owned_, false)) {}
+    : fd_(std::move(other.fd_)), owned_(std::exchange(other.owned_, false)) {}
 
 TNamedMutex& TNamedMutex::operator=(TNamedMutex&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = std::exchange(other.fd_, -1);
-    owned_ = std::exchange(other.owned_, false);
-  }
+  fd_ = std::move(other.fd_);
+  owned_ = std::exchange(other.owned_, false);
   return *this;
-}
-
-TNamedMutex::~TNamedMutex() {
-  Close();
-}
-
-void TNamedMutex::Close() {
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
-  owned_ = false;
 }
 
 TNamedMutex::TWait TNamedMutex::WaitZero() {
   if (owned_) return TWait::Acquired;
-  const int error = TryLock(fd_);
+  const int error = TryLock(fd_.Get());
   if (error == 0) {
     owned_ = true;
     return TWait::Acquired;
@@ -111,6 +94,6 @@ TNamedMutex::TWait TNamedMutex::WaitZero() {
 
 void TNamedMutex::Release() {
   if (!owned_) return;
-  flock(fd_, LOCK_UN);
+  flock(fd_.Get(), LOCK_UN);
   owned_ = false;
 }

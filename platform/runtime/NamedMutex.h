@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/runtime/UniqueFd.h"
+
 // The lock file name of a mutex name: every "%" written as "%25", then every "/" as "%2F".
 [[nodiscard]] std::string MutexFileName(std::string_view name);
 
@@ -27,8 +29,8 @@ class TNamedMutex {
 
   TNamedMutex(TNamedMutex&& other) noexcept;
   TNamedMutex& operator=(TNamedMutex&& other) noexcept;
-  // Closes the lock file, which gives the mutex up when this handle owns it.
-  ~TNamedMutex();
+  // Closing the lock file gives the mutex up when this handle owns it.
+  ~TNamedMutex() = default;
 
   // Takes the mutex without waiting: Acquired, also when this handle owns it already;
   // Timeout when another holder owns it; Failed when the system refuses the lock.
@@ -38,9 +40,8 @@ class TNamedMutex {
   [[nodiscard]] bool Owned() const { return owned_; }
 
  private:
-  explicit TNamedMutex(int fd) : fd_(fd) {}
-  void Close();
+  explicit TNamedMutex(TUniqueFd fd) : fd_(std::move(fd)) {}
 
-  int fd_ = -1;
+  TUniqueFd fd_;
   bool owned_ = false;
 };

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <string_view>
 
+#include "platform/runtime/UniqueFd.h"
+
 namespace {
 
 // The longest text that one system call takes as a path.
@@ -15,15 +17,8 @@ constexpr std::size_t PathLimit = PATH_MAX - 1;
 // A folder opened on the way, closed on every way out.
 class TWalk {
  public:
-  TWalk() = default;
-  ~TWalk() {
-    if (fd_ >= 0) close(fd_);
-  }
-  TWalk(const TWalk&) = delete;
-  TWalk& operator=(const TWalk&) = delete;
-
   // The folder that the rest of the path is relative to: AT_FDCWD until a part is opened.
-  [[nodiscard]] int Folder() const { return fd_ >= 0 ? fd_ : AT_FDCWD; }
+  [[nodiscard]] int Folder() const { return folder_.IsOpen() ? folder_.Get() : AT_FDCWD; }
 
   // Opens the folders of path until what is left fits the limit; false with errno set when
   // a part cannot be opened or a single name is too long. rest gets what is left.
@@ -37,8 +32,7 @@ class TWalk {
       const std::string part(path.substr(0, cut + 1));
       const int next = openat(Folder(), part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
       if (next < 0) return false;
-      if (fd_ >= 0) close(fd_);
-      fd_ = next;
+      folder_.Reset(next);
       path.remove_prefix(cut + 1);
       // The rest is relative to the part just opened, never absolute.
       while (!path.empty() && path.front() == '/') path.remove_prefix(1);
@@ -49,7 +43,7 @@ class TWalk {
   }
 
  private:
-  int fd_ = -1;
+  TUniqueFd folder_;
 };
 
 }  // namespace

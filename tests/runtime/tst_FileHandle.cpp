@@ -1,5 +1,5 @@
-// File access by descriptor: opening with error codes, length, reads, positions, the
-// negative seek (131), special files giving no bytes, and the close.
+// File access by descriptor: opening with error codes, the length, reads at positions, a
+// position before the start (131), special files giving no bytes, and the close.
 #include <QtTest>
 #include <string>
 
@@ -14,8 +14,8 @@ class TestFileHandle : public QObject {
   void initTestCase();
   void openFailures_data();
   void openFailures();
-  void readPositionSeek();
-  void negativeSeek();
+  void readAt();
+  void negativePosition();
   void specialFiles();
   void close();
 
@@ -59,35 +59,32 @@ void TestFileHandle::openFailures() {
   }
 }
 
-void TestFileHandle::readPositionSeek() {
+void TestFileHandle::readAt() {
   TFileHandle file(dir_ / "ten.txt");
   QCOMPARE(file.Length(), std::int64_t(10));
-  QCOMPARE(file.Position(), std::int64_t(0));
   char buffer[16] = {};
-  QCOMPARE(file.Read(buffer, 4), std::size_t(4));
+  QCOMPARE(file.ReadAt(buffer, 4, 0), std::size_t(4));
   QCOMPARE(QByteArray(buffer, 4), QByteArray("0123"));
-  QCOMPARE(file.Position(), std::int64_t(4));
-  file.Seek(2);
-  QCOMPARE(file.Position(), std::int64_t(2));
-  QCOMPARE(file.Read(buffer, 16), std::size_t(8));
+  // Fewer bytes only where the file ends; none past it.
+  QCOMPARE(file.ReadAt(buffer, 16, 2), std::size_t(8));
   QCOMPARE(QByteArray(buffer, 8), QByteArray("23456789"));
-  QCOMPARE(file.Read(buffer, 16), std::size_t(0));
-  file.Seek(0);
-  QCOMPARE(file.Read(buffer, 10), std::size_t(10));
+  QCOMPARE(file.ReadAt(buffer, 16, 10), std::size_t(0));
+  QCOMPARE(file.ReadAt(buffer, 16, 99), std::size_t(0));
   file.Close();
 }
 
-void TestFileHandle::negativeSeek() {
+void TestFileHandle::negativePosition() {
   TFileHandle file(dir_ / "ten.txt");
-  file.Seek(3);
+  char buffer[4];
   try {
-    file.Seek(-1);
+    static_cast<void>(file.ReadAt(buffer, sizeof buffer, -1));
     QFAIL("no error for a position before the start");
   } catch (const EInOutError& error) {
     QCOMPARE(error.ErrorCode(), 131);
     QCOMPARE(QString::fromStdString(error.Message()), QString("I/O error 131"));
   }
-  QCOMPARE(file.Position(), std::int64_t(3));
+  QCOMPARE(file.ReadAt(buffer, sizeof buffer, 3), std::size_t(4));
+  QCOMPARE(QByteArray(buffer, 4), QByteArray("3456"));
 }
 
 void TestFileHandle::specialFiles() {
@@ -95,24 +92,24 @@ void TestFileHandle::specialFiles() {
   TFileHandle fifo(dir_ / "fifo");
   QCOMPARE(fifo.Length(), std::int64_t(0));
   char buffer[8];
-  QCOMPARE(fifo.Read(buffer, sizeof buffer), std::size_t(0));
+  QCOMPARE(fifo.ReadAt(buffer, sizeof buffer, 0), std::size_t(0));
   fifo.Close();
   // A socket file, which open() refuses for reading, opens all the same and gives no bytes.
   TFileHandle socket(dir_ / "sock");
   QCOMPARE(socket.Length(), std::int64_t(0));
-  QCOMPARE(socket.Read(buffer, sizeof buffer), std::size_t(0));
+  QCOMPARE(socket.ReadAt(buffer, sizeof buffer, 0), std::size_t(0));
   socket.Close();
   // A character device gives no bytes either.
   TFileHandle zero("/dev/zero");
   QCOMPARE(zero.Length(), std::int64_t(0));
-  QCOMPARE(zero.Read(buffer, sizeof buffer), std::size_t(0));
+  QCOMPARE(zero.ReadAt(buffer, sizeof buffer, 0), std::size_t(0));
 }
 
 void TestFileHandle::close() {
   TFileHandle file(dir_ / "ten.txt");
-  QVERIFY(file.Descriptor() >= 0);
+  QVERIFY(file.IsOpen());
   file.Close();
-  QCOMPARE(file.Descriptor(), -1);
+  QVERIFY(!file.IsOpen());
   // A second close does nothing.
   file.Close();
 }
