@@ -17,9 +17,13 @@
 #include "platform/ui/Texts.h"
 #include "platform/ui/WindowStyle.h"
 #include "tests/app/FormFixtures.h"
+#include "tests/app/SettingsValues.h"
 
 using formfixtures::BoxAnswers;
+using formfixtures::Held;
+using formfixtures::Hold;
 using formfixtures::ScopedSettings;
+using formfixtures::TNine;
 
 namespace {
 
@@ -28,48 +32,11 @@ const QByteArray FirstStart =
     "[TextSearch1]\nTextToFind=\nCaseSensitive=1\nPartialMatching=1\n"
     "[TextSearch2]\nTextToFind=\nCaseSensitive=1\nPartialMatching=1\n";
 
-// The nine values as the controls hold them.
-struct TNine {
-  bool subfolders;
-  QString filter, folder, text1;
-  bool case1, partial1;
-  QString text2;
-  bool case2, partial2;
-};
-
-TNine Held(const TForm1& form) {
-  const auto& ui = form.ui;
-  return {ui.CheckBox1->isChecked(),
-          ui.Edit3->text(),
-          ui.txtFolder->text(),
-          ui.Edit1->text(),
-          ui.CSensitive1->isChecked(),
-          ui.PMatch1->isChecked(),
-          ui.Edit2->text(),
-          ui.CSensitive2->isChecked(),
-          ui.PMatch2->isChecked()};
-}
-
-void Hold(TForm1& form, const TNine& values) {
-  auto& ui = form.ui;
-  ui.CheckBox1->setChecked(values.subfolders);
-  ui.Edit3->setText(values.filter);
-  ui.txtFolder->setText(values.folder);
-  ui.Edit1->setText(values.text1);
-  ui.CSensitive1->setChecked(values.case1);
-  ui.PMatch1->setChecked(values.partial1);
-  ui.Edit2->setText(values.text2);
-  ui.CSensitive2->setChecked(values.case2);
-  ui.PMatch2->setChecked(values.partial2);
-}
-
 std::string StartFolder() {
   return IncludeTrailingPathDelimiter(GetCurrentDir());
 }
 
 }  // namespace
-
-Q_DECLARE_METATYPE(TNine)
 
 class TestSettings : public QObject {
   Q_OBJECT
@@ -357,8 +324,8 @@ void TestSettings::unknownLinesKept() {
 void TestSettings::folderBytesKept() {
   // A start folder whose name is not valid UTF-8 is shown decoded but kept byte for byte.
   const std::string folder = "/tmp/caf\xe9/";
-  const QByteArray original = QByteArray("[General]\nInitialFolder=") +
-                              QByteArray::fromStdString(folder) + "\n";
+  const QByteArray original =
+      QByteArray("[General]\nInitialFolder=") + QByteArray::fromStdString(folder) + "\n";
   ScopedSettings settings(original.toStdString());
   { TForm1 form; }
   QVERIFY2(settings.Contents().contains(QByteArray("InitialFolder=") +

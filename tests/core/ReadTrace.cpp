@@ -35,6 +35,15 @@ bool IsTraced(int fd) {
   return traced;
 }
 
+// Records a read on the traced file and runs the action due after it; errno is kept.
+void Record(off_t offset, std::size_t count, ssize_t got) {
+  const int saved = errno;
+  State& state = Current();
+  state.reads.push_back({offset, count, got});
+  if (++state.number == state.actionAfter && state.action) state.action();
+  errno = saved;
+}
+
 }  // namespace
 
 bool Trace(const std::string& path) {
@@ -81,13 +90,7 @@ extern "C" ssize_t read(int fd, void* buffer, size_t count) {
   const bool traced = IsTraced(fd);
   const off_t offset = traced ? static_cast<off_t>(syscall(SYS_lseek, fd, 0, SEEK_CUR)) : 0;
   const ssize_t got = syscall(SYS_read, fd, buffer, count);
-  if (traced) {
-    const int saved = errno;
-    State& state = Current();
-    state.reads.push_back({offset, count, got});
-    if (++state.number == state.actionAfter && state.action) state.action();
-    errno = saved;
-  }
+  if (traced) Record(offset, count, got);
   return got;
 }
 
@@ -102,13 +105,7 @@ namespace {
 ssize_t TracedPread(int fd, void* buffer, size_t count, off_t offset) {
   using namespace readtrace;
   const ssize_t got = syscall(SYS_pread64, fd, buffer, count, offset);
-  if (IsTraced(fd)) {
-    const int saved = errno;
-    State& state = Current();
-    state.reads.push_back({offset, count, got});
-    if (++state.number == state.actionAfter && state.action) state.action();
-    errno = saved;
-  }
+  if (IsTraced(fd)) Record(offset, count, got);
   return got;
 }
 

@@ -12,33 +12,12 @@
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Paths.h"
+#include "tests/support/Environment.h"
 #include "tests/support/Fixtures.h"
 
+using fixtures::ZoneScope;
+
 namespace {
-
-// Sets TZ for the process and restores the previous value on destruction.
-class ZoneScope {
- public:
-  explicit ZoneScope(const char* zone) {
-    if (const char* old = std::getenv("TZ")) {
-      had_ = true;
-      old_ = old;
-    }
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ZoneScope() {
-    if (had_)
-      setenv("TZ", old_.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  bool had_ = false;
-  std::string old_;
-};
 
 // Gives the file the access and modification times, whole seconds UTC plus nanoseconds.
 bool SetTimes(const std::string& path, std::int64_t atime, long ansec, std::int64_t mtime,

@@ -26,25 +26,19 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Texts.h"
 #include "tests/app/AppTestKit.h"
+#include "tests/app/SettingsValues.h"
 #include "tests/faults/FaultKit.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/Fixtures.h"
 
 using apptest::Texts;
 using formfixtures::BoxAnswers;
+using formfixtures::Held;
+using formfixtures::Hold;
 using formfixtures::ScopedSettings;
+using formfixtures::TNine;
 
 namespace {
-
-// The nine values as the controls hold them.
-struct TNine {
-  bool subfolders = true;
-  QString filter, folder, text1;
-  bool case1 = true, partial1 = true;
-  QString text2;
-  bool case2 = true, partial2 = true;
-  bool operator==(const TNine&) const = default;
-};
 
 // What a start shows when the file holds none of the keys.
 const TNine Defaults{true, "*", "/", "", true, true, "", true, true};
@@ -54,32 +48,6 @@ const TNine FormValues{true, "*", "/", "", false, false, "", false, false};
 const TNine Changed{false,         "n\xc3\xa9w*", "/a folder/with blanks/",
                     " first ",     false,         true,
                     "zweite=2 ;x", true,          false};
-
-TNine Held(const TForm1& form) {
-  const auto& ui = form.ui;
-  return {ui.CheckBox1->isChecked(),
-          ui.Edit3->text(),
-          ui.txtFolder->text(),
-          ui.Edit1->text(),
-          ui.CSensitive1->isChecked(),
-          ui.PMatch1->isChecked(),
-          ui.Edit2->text(),
-          ui.CSensitive2->isChecked(),
-          ui.PMatch2->isChecked()};
-}
-
-void Hold(TForm1& form, const TNine& values) {
-  auto& ui = form.ui;
-  ui.CheckBox1->setChecked(values.subfolders);
-  ui.Edit3->setText(values.filter);
-  ui.txtFolder->setText(values.folder);
-  ui.Edit1->setText(values.text1);
-  ui.CSensitive1->setChecked(values.case1);
-  ui.PMatch1->setChecked(values.partial1);
-  ui.Edit2->setText(values.text2);
-  ui.CSensitive2->setChecked(values.case2);
-  ui.PMatch2->setChecked(values.partial2);
-}
 
 char* Describe(const TNine& v) {
   return QTest::toString(QStringLiteral("{%1, '%2', '%3', '%4', %5, %6, '%7', %8, %9}")
@@ -100,8 +68,6 @@ QByteArray Garbage(qsizetype size) {
 }
 
 }  // namespace
-
-Q_DECLARE_METATYPE(TNine)
 
 namespace QTest {
 template <>

@@ -7,32 +7,16 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <optional>
 #include <string>
 
 #include "platform/runtime/NamedMutex.h"
 #include "platform/runtime/RuntimeFolder.h"
+#include "platform/runtime/UniqueFd.h"
+#include "tests/support/Environment.h"
+#include "tests/support/Fixtures.h"
 
 namespace {
-
-// A descriptor closed with its owner.
-class TFd {
- public:
-  explicit TFd(int fd = -1) : fd_(fd) {}
-  ~TFd() { Reset(); }
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  int Get() const { return fd_; }
-  void Reset(int fd = -1) {
-    if (fd_ >= 0) close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_;
-};
 
 // A forked process that takes the mutex and holds it until it is killed (or this process
 // ends, which closes its end of the line).
@@ -42,7 +26,7 @@ class THolder {
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
     line_.Reset(ends[0]);
-    TFd theirs(ends[1]);
+    TUniqueFd theirs(ends[1]);
     pid_ = fork();
     if (pid_ == 0) {
       line_.Reset();
@@ -75,7 +59,7 @@ class THolder {
  private:
   pid_t pid_ = -1;
   bool owns_ = false;
-  TFd line_;
+  TUniqueFd line_;
 };
 
 enum TChildResult { ChildOwned = 0, ChildToldExists = 1, ChildFailed = 2 };
@@ -105,22 +89,7 @@ class TestNamedMutex : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-    if (xdg) savedXdg_ = xdg;
-  }
-  void init() {
-    runtime_.emplace();
-    QVERIFY(runtime_->isValid());
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_->path()));
-  }
-  void cleanupTestCase() {
-    if (savedXdg_) {
-      qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(*savedXdg_));
-    } else {
-      qunsetenv("XDG_RUNTIME_DIR");
-    }
-  }
+  void init() { QVERIFY(runtime_.Renew()); }
 
   void fileName_data() {
     QTest::addColumn<QByteArray>("name");
@@ -330,8 +299,7 @@ class TestNamedMutex : public QObject {
     return true;
   }
 
-  std::optional<QTemporaryDir> runtime_;
-  std::optional<std::string> savedXdg_;
+  fixtures::ScopedRuntimeDir runtime_;
 };
 
 QTEST_APPLESS_MAIN(TestNamedMutex)

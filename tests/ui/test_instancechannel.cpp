@@ -7,31 +7,17 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <cstring>
-#include <optional>
 
+#include "platform/runtime/UniqueFd.h"
 #include "platform/ui/InstanceChannel.h"
+#include "tests/support/Environment.h"
+#include "tests/support/Fixtures.h"
 
 namespace {
 
 const QString Name = QStringLiteral("Tarnwick/tarnwick.OneInstance.Default");
-
-// A descriptor closed with its owner.
-class TFd {
- public:
-  explicit TFd(int fd) : fd_(fd) {}
-  ~TFd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 bool AddressFor(const QString& path, sockaddr_un& address) {
   const QByteArray bytes = QFile::encodeName(path);
@@ -45,7 +31,7 @@ bool AddressFor(const QString& path, sockaddr_un& address) {
 // Leaves a socket file that nobody listens on, as a killed copy does.
 bool MakeStaleSocket(const QString& path) {
   sockaddr_un address;
-  TFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  TUniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   return AddressFor(path, address) && fd.Get() >= 0 &&
          bind(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
 }
@@ -71,7 +57,7 @@ bool SendAsUser(const QString& path, uid_t uid) {
   const pid_t pid = fork();
   if (pid == 0) {
     if (setgid(uid) != 0 || setuid(uid) != 0) _exit(2);
-    TFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    TUniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (connect(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
       _exit(3);
     }
@@ -88,22 +74,7 @@ class TestInstanceChannel : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-    if (xdg) savedXdg_ = xdg;
-  }
-  void init() {
-    runtime_.emplace();
-    QVERIFY(runtime_->isValid());
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_->path()));
-  }
-  void cleanupTestCase() {
-    if (savedXdg_) {
-      qputenv("XDG_RUNTIME_DIR", *savedXdg_);
-    } else {
-      qunsetenv("XDG_RUNTIME_DIR");
-    }
-  }
+  void init() { QVERIFY(runtime_.Renew()); }
 
   void activationIsReceived() {
     TInstanceChannel channel;
@@ -198,8 +169,7 @@ class TestInstanceChannel : public QObject {
   }
 
  private:
-  std::optional<QTemporaryDir> runtime_;
-  std::optional<QByteArray> savedXdg_;
+  fixtures::ScopedRuntimeDir runtime_;
 };
 
 QTEST_GUILESS_MAIN(TestInstanceChannel)
