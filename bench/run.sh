@@ -7,10 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 corpus=${1:-/tmp/tarnwick-corpus}
 shift $(($# > 0 ? 1 : 0))
-for tool in rg ugrep; do
-  command -v "$tool" >/dev/null ||
-    echo "bench/run.sh: $tool is missing (apt-get install ripgrep ugrep); its rows stay empty" >&2
-done
+scripts/install-deps.sh ripgrep ugrep
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTARNWICK_BENCH=ON >/dev/null
 cmake --build build-bench -j "$(nproc)" --target tarnwick_corpus tarnwick_bench
 build-bench/bench/tarnwick_corpus "$corpus"
