@@ -34,7 +34,7 @@ bool ReadFileDates(const std::string& fileName, TDateTime& creation, TDateTime& 
   if (statx(file.Get(), "", AT_EMPTY_PATH, STATX_BTIME | STATX_ATIME | STATX_MTIME, &times) != 0) {
     return false;
   }
-  // Where the file system keeps no birth time, the last change stands in.
+  // Where the file system keeps no birth time, the last write stands in.
   StoreTime((times.stx_mask & STATX_BTIME) ? times.stx_btime : times.stx_mtime, biasDays, creation);
   StoreTime(times.stx_atime, biasDays, lastAccess);
   StoreTime(times.stx_mtime, biasDays, lastWrite);

@@ -6,22 +6,6 @@
 #include "platform/runtime/Attributes.h"
 #include "platform/runtime/Paths.h"
 
-namespace {
-
-// Closes a directory search on every way out of a pass.
-class SearchScope {
- public:
-  explicit SearchScope(TSearchRec& rec) : rec_(rec) {}
-  ~SearchScope() { FindClose(rec_); }
-  SearchScope(const SearchScope&) = delete;
-  SearchScope& operator=(const SearchScope&) = delete;
-
- private:
-  TSearchRec& rec_;
-};
-
-}  // namespace
-
 int AttributeWord(TFileAttr attr) {
   if (attr.Contains(ffaAnyFile)) return faAnyFile;
   int word = 0;
@@ -63,7 +47,6 @@ void TFindFile::CollectFolder(const std::string& folder) {
 void TFindFile::CollectTree(const std::string& folder, std::vector<TFileIdentity>& ancestors) {
   {
     TSearchRec rec;
-    SearchScope scope(rec);
     for (int found = FindFirst(folder + fileMask_, AttributeWord(fileAttr_), rec); found == 0;
          found = FindNext(rec)) {
       files_.push_back(folder + rec.Name);
@@ -76,7 +59,6 @@ void TFindFile::CollectTree(const std::string& folder, std::vector<TFileIdentity
   std::vector<std::pair<std::string, TFileIdentity>> subfolders;
   {
     TSearchRec rec;
-    SearchScope scope(rec);
     for (int found = FindFirst(folder + "*.*", faDirectory, rec); found == 0;
          found = FindNext(rec)) {
       if ((rec.Attr & faDirectory) == 0 || rec.Name == "." || rec.Name == "..") continue;

@@ -234,16 +234,16 @@ class BlockSearch {
     const std::size_t length = pattern_.size();
     if (count < length) return -1;
     if (!filter_) return Linear(block, count, 0);
+#if defined(__x86_64__)
     // Starts below end leave room for the whole pattern.
     const std::size_t end = count - length + 1;
     Progress progress;
     progress.budget = 2 * count + 4096;
-#if defined(__x86_64__)
     const std::int64_t found =
         fold_ ? Filter<true>(block, end, progress) : Filter<false>(block, end, progress);
     if (found >= 0) return found;
-#endif
     if (progress.gaveUp) return Linear(block, count, progress.start);
+    // The few starts after the last vector group.
     for (std::size_t s = progress.start; s < end; ++s) {
       if (Passes(first_, block[s + first_.offset]) && Passes(second_, block[s + second_.offset]) &&
           Matches(block + s)) {
@@ -251,6 +251,9 @@ class BlockSearch {
       }
     }
     return -1;
+#else
+    return Linear(block, count, 0);
+#endif
   }
 
  private:

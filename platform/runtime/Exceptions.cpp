@@ -4,13 +4,13 @@ EInOutError::EInOutError(int code) : Exception(TextOf(code)), code_(code) {}
 
 std::string EInOutError::TextOf(int code) {
   switch (code) {
-    case 2:
+    case IoCode::FileNotFound:
       return "File not found";
-    case 3:
+    case IoCode::InvalidFilename:
       return "Invalid filename";
-    case 4:
+    case IoCode::TooManyOpenFiles:
       return "Too many open files";
-    case 5:
+    case IoCode::AccessDenied:
       return "File access denied";
     case 100:
       return "Read beyond end of file";
@@ -19,6 +19,10 @@ std::string EInOutError::TextOf(int code) {
     case 106:
       return "Invalid numeric input";
     default:
-      return "I/O error " + std::to_string(code);
+      return GenericText(code);
   }
+}
+
+std::string EInOutError::GenericText(int code) {
+  return "I/O error " + std::to_string(code);
 }

@@ -20,6 +20,8 @@ class EInOutError : public Exception {
 
   // The text that belongs to a code.
   [[nodiscard]] static std::string TextOf(int code);
+  // "I/O error %d" with the code: the text of a code without one of its own.
+  [[nodiscard]] static std::string GenericText(int code);
 
  private:
   int code_;

@@ -36,7 +36,7 @@ EInOutError IoErrorFor(int errorNumber, const std::string& path) {
       return EInOutError(IoCode::AccessDenied);
     default:
       // Keeps the generic text also where the errno value equals one of the runtime's codes.
-      return EInOutError(errorNumber, "I/O error " + std::to_string(errorNumber));
+      return EInOutError(errorNumber, EInOutError::GenericText(errorNumber));
   }
 }
 

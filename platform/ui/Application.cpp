@@ -49,7 +49,6 @@ TApplication::TApplication(int& argc, char** argv)
   arguments_ = QCoreApplication::arguments();
   title_ =
       DefaultTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString());
-  app_->installEventFilter(this);
   connect(app_.get(), &QGuiApplication::commitDataRequest, this, [this] { Terminate(); });
   WatchTerminationSignals();
 }
@@ -97,15 +96,12 @@ void TApplication::Terminate() {
 }
 
 void TApplication::Minimize() {
-  if (mainForm_) mainForm_->showMinimized();
+  if (mainForm_ && !terminated_) mainForm_->showMinimized();
 }
 
 void TApplication::Restore() {
-  if (mainForm_ && mainForm_->isMinimized()) mainForm_->showNormal();
-}
-
-bool TApplication::Minimized() const {
-  return mainForm_ && mainForm_->isMinimized();
+  // A window that is being taken down never comes back.
+  if (mainForm_ && !terminated_ && mainForm_->isMinimized()) mainForm_->showNormal();
 }
 
 void TApplication::Run() {

@@ -20,7 +20,6 @@ class TApplication : public QObject {
   void SetTitle(std::string title);
 
   [[nodiscard]] QWidget* MainForm() const { return mainForm_; }
-  [[nodiscard]] bool ShowMainForm() const { return showMainForm_; }
   void SetShowMainForm(bool show) { showMainForm_ = show; }
   [[nodiscard]] bool Terminated() const { return terminated_; }
 
@@ -30,7 +29,10 @@ class TApplication : public QObject {
     auto form = std::make_unique<T>();
     reference = form.get();
     forms_.push_back(std::move(form));
-    if (mainForm_ == nullptr) mainForm_ = reference;
+    if (mainForm_ == nullptr) {
+      mainForm_ = reference;
+      mainForm_->installEventFilter(this);
+    }
     return reference;
   }
 
@@ -39,7 +41,6 @@ class TApplication : public QObject {
   // Hides to the taskbar state "minimized" and back.
   void Minimize();
   void Restore();
-  [[nodiscard]] bool Minimized() const;
 
   // Shows the main window (unless switched off) and handles messages until terminated.
   void Run();

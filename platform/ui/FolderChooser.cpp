@@ -4,6 +4,7 @@
 #include <QFileDialog>
 
 #include "platform/runtime/Paths.h"
+#include "platform/ui/Texts.h"
 
 namespace {
 
@@ -18,9 +19,8 @@ std::string BrowseForFolder(QWidget* owner, std::string_view title, int flags) {
   if (Answerer()) return Answerer()(title);
   const auto options =
       (flags & BIF_RETURNONLYFSDIRS) ? QFileDialog::ShowDirsOnly : QFileDialog::Options();
-  const QString folder = QFileDialog::getExistingDirectory(
-      owner, QString::fromLocal8Bit(title.data(), static_cast<qsizetype>(title.size())), QString(),
-      options);
+  const QString folder =
+      QFileDialog::getExistingDirectory(owner, FromLocal(title), QString(), options);
   if (folder.isEmpty()) return {};
   return IncludeTrailingPathDelimiter(QFile::encodeName(folder).toStdString());
 }

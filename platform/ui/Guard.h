@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 // Shows an error that escaped an event handler in the default error box.
@@ -14,5 +15,7 @@ void Guarded(Handler&& handler) {
     std::forward<Handler>(handler)();
   } catch (const std::exception& error) {
     ShowException(error);
+  } catch (...) {
+    ShowException(std::runtime_error("Unexpected error"));
   }
 }

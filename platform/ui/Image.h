@@ -13,7 +13,6 @@ class TImage : public QWidget {
 
   void SetPicture(QImage picture);
   void SetCenter(bool center);
-  [[nodiscard]] const QImage& Picture() const { return picture_; }
   // Where the picture is drawn within the area.
   [[nodiscard]] QRect PictureRect() const;
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Texts.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ std::function<int(const TShownBox&)>& Answerer() {
 }
 
 QString BoxText(std::string_view text) {
-  QString result = QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+  QString result = FromLocal(text);
   return result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 

@@ -16,8 +16,8 @@ inline constexpr int IDOK = 1;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
-// A modal message box owned by owner (or the active window): caption, text, the buttons and
-// icon of style. Gives IDOK, IDYES or IDNO. "\r\n" in the text is a line break.
+// A modal message box owned by owner (none: modal to the application): caption, text, the buttons
+// and icon of style. Gives IDOK, IDYES or IDNO. "\r\n" in the text is a line break.
 int MessageBox(QWidget* owner, std::string_view text, std::string_view caption, int style);
 
 // The plain notice: the application title as caption, one OK button, modal.

@@ -20,7 +20,7 @@ void SetPathText(QLabel& label, const std::string& path);
 // List items show the decoded file name and keep the name's exact bytes.
 void AddPathItem(QListWidget& list, const std::string& path);
 [[nodiscard]] std::string PathItem(const QListWidget& list, int row);
-// The selected item's path, or empty when the list has none selected.
+// The selected item's path into path; false when the list has no item selected.
 [[nodiscard]] bool SelectedPath(const QListWidget& list, std::string& path);
 
 // Makes a hidden control visible and paints it at once.
