@@ -107,21 +107,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::showEvent(QShowEvent* event) {
-  // Centred when first shown; from then on where the user puts it. A window that starts
-  // minimized is centred when it is first restored: on X11 a move before its first mapping
-  // makes it open normal instead.
-  if (!placed_ && !isMinimized()) {
-    placed_ = true;
-    CentreOnScreen(*this);
-  }
+  placement_.Shown(*this);
   QMainWindow::showEvent(event);
 }
 
 void TForm1::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::WindowStateChange && !placed_ && isVisible() && !isMinimized()) {
-    placed_ = true;
-    CentreOnScreen(*this);
-  }
+  if (event->type() == QEvent::WindowStateChange) placement_.Shown(*this);
   QMainWindow::changeEvent(event);
 }
 

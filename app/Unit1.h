@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/runtime/Component.h"
+#include "platform/ui/Placement.h"
 #include "ui_Unit1.h"
 
 class QMenu;
@@ -64,7 +65,7 @@ class TForm1 : public QMainWindow {
   void OpenListed(const QListWidget& list);
 
   TComponent components_{nullptr};
-  bool placed_ = false;
+  TFirstPlacement placement_;
 };
 
 extern TForm1* Form1;

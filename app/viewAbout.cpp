@@ -15,11 +15,7 @@ TAboutBox::TAboutBox() {
 }
 
 void TAboutBox::showEvent(QShowEvent* event) {
-  // Centred at the first showing; later showings keep the place the user gave it.
-  if (!placed_) {
-    placed_ = true;
-    CentreOnScreen(*this);
-  }
+  placement_.Shown(*this);
   ui.OKButton->setFocus();
   QDialog::showEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "platform/ui/Placement.h"
 #include "ui_viewAbout.h"
 
 // The about window: company, product, version and the maker's web address.
@@ -17,7 +18,7 @@ class TAboutBox : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  bool placed_ = false;
+  TFirstPlacement placement_;
 };
 
 extern TAboutBox* AboutBox;
