@@ -61,7 +61,9 @@ class Random {
   std::uint64_t Below(std::uint64_t n) {
     return static_cast<std::uint64_t>((static_cast<unsigned __int128>(Next()) * n) >> 64);
   }
-  std::uint64_t Between(std::uint64_t low, std::uint64_t high) { return low + Below(high - low + 1); }
+  std::uint64_t Between(std::uint64_t low, std::uint64_t high) {
+    return low + Below(high - low + 1);
+  }
   bool Chance(double p) { return static_cast<double>(Next() >> 11) * 0x1.0p-53 < p; }
 
  private:
@@ -71,55 +73,69 @@ class Random {
 
 // Common English words, most frequent first; drawn with Zipf-like weights.
 constexpr std::string_view Vocabulary[] = {
-    "the", "of", "and", "to", "a", "in", "is", "it", "you", "that", "he", "was", "for", "on",
-    "are", "with", "as", "his", "they", "be", "at", "one", "have", "this", "from", "or", "had",
-    "by", "not", "word", "but", "what", "some", "we", "can", "out", "other", "were", "all",
-    "there", "when", "up", "use", "your", "how", "said", "an", "each", "she", "which", "do",
-    "their", "time", "if", "will", "way", "about", "many", "then", "them", "write", "would",
-    "like", "so", "these", "her", "long", "make", "thing", "see", "him", "two", "has", "look",
-    "more", "day", "could", "go", "come", "did", "number", "sound", "no", "most", "people",
-    "my", "over", "know", "water", "than", "call", "first", "who", "may", "down", "side",
-    "been", "now", "find", "any", "new", "work", "part", "take", "get", "place", "made",
-    "live", "where", "after", "back", "little", "only", "round", "man", "year", "came",
-    "show", "every", "good", "me", "give", "our", "under", "name", "very", "through", "just",
-    "form", "sentence", "great", "think", "say", "help", "low", "line", "differ", "turn",
-    "cause", "much", "mean", "before", "move", "right", "boy", "old", "too", "same", "tell",
-    "does", "set", "three", "want", "air", "well", "also", "play", "small", "end", "put",
-    "home", "read", "hand", "port", "large", "spell", "add", "even", "land", "here", "must",
-    "big", "high", "such", "follow", "act", "why", "ask", "men", "change", "went", "light",
-    "kind", "off", "need", "house", "picture", "try", "us", "again", "animal", "point",
-    "mother", "world", "near", "build", "self", "earth", "father", "head", "stand", "own",
-    "page", "should", "country", "found", "answer", "school", "grow", "study", "still",
-    "learn", "plant", "cover", "food", "sun", "four", "between", "state", "keep", "eye",
-    "never", "last", "let", "thought", "city", "tree", "cross", "farm", "hard", "start",
-    "might", "story", "saw", "far", "sea", "draw", "left", "late", "run", "while", "press",
-    "close", "night", "real", "life", "few", "north", "open", "seem", "together", "next",
-    "white", "children", "begin", "got", "walk", "example", "ease", "paper", "group",
-    "always", "music", "those", "both", "mark", "often", "letter", "until", "mile", "river",
-    "car", "feet", "care", "second", "book", "carry", "took", "science", "eat", "room",
-    "friend", "began", "idea", "fish", "mountain", "stop", "once", "base", "hear", "horse",
-    "cut", "sure", "watch", "color", "face", "wood", "main", "enough", "plain", "girl",
-    "usual", "young", "ready", "above", "ever", "red", "list", "though", "feel", "talk",
-    "bird", "soon", "body", "dog", "family", "direct", "pose", "leave", "song", "measure",
-    "door", "product", "black", "short", "numeral", "class", "wind", "question", "happen",
-    "complete", "ship", "area", "half", "rock", "order", "fire", "south", "problem", "piece",
-    "told", "knew", "pass", "since", "top", "whole", "king", "space", "heard", "best", "hour",
-    "better", "true", "during", "hundred", "five", "remember", "step", "early", "hold",
-    "west", "ground", "interest", "reach", "fast", "verb", "sing", "listen", "six", "table",
-    "travel", "less", "morning", "ten", "simple", "several", "vowel", "toward", "war", "lay",
-    "against", "pattern", "slow", "center", "love", "person", "money", "serve", "appear",
-    "road", "map", "rain", "rule", "govern", "pull", "cold", "notice", "voice", "unit",
-    "power", "town", "fine", "certain", "fly", "fall", "lead", "cry", "dark", "machine",
-    "note", "wait", "plan", "figure", "star", "box", "noun", "field", "rest", "correct",
-    "able", "pound", "done", "beauty", "drive", "stood", "contain", "front", "teach", "week",
-    "final", "gave", "green", "oh", "quick", "develop", "ocean", "warm", "free", "minute",
-    "strong", "special", "mind", "behind", "clear", "tail", "produce", "fact", "street",
-    "inch", "multiply", "nothing", "course", "stay", "wheel", "full", "force", "blue",
-    "object", "decide", "surface", "deep", "moon", "island", "foot", "system", "busy",
-    "test", "record", "boat", "common", "gold", "possible", "plane", "stead", "dry",
-    "wonder", "laugh", "thousand", "ago", "ran", "check", "game", "shape", "equate", "hot",
-    "miss", "brought", "heat", "snow", "tire", "bring", "yes", "distant", "fill", "east",
-    "paint", "language", "among", "jump", "zone", "quiet", "jazz", "exact", "oxygen",
+    "the",      "of",       "and",      "to",      "a",        "in",       "is",      "it",
+    "you",      "that",     "he",       "was",     "for",      "on",       "are",     "with",
+    "as",       "his",      "they",     "be",      "at",       "one",      "have",    "this",
+    "from",     "or",       "had",      "by",      "not",      "word",     "but",     "what",
+    "some",     "we",       "can",      "out",     "other",    "were",     "all",     "there",
+    "when",     "up",       "use",      "your",    "how",      "said",     "an",      "each",
+    "she",      "which",    "do",       "their",   "time",     "if",       "will",    "way",
+    "about",    "many",     "then",     "them",    "write",    "would",    "like",    "so",
+    "these",    "her",      "long",     "make",    "thing",    "see",      "him",     "two",
+    "has",      "look",     "more",     "day",     "could",    "go",       "come",    "did",
+    "number",   "sound",    "no",       "most",    "people",   "my",       "over",    "know",
+    "water",    "than",     "call",     "first",   "who",      "may",      "down",    "side",
+    "been",     "now",      "find",     "any",     "new",      "work",     "part",    "take",
+    "get",      "place",    "made",     "live",    "where",    "after",    "back",    "little",
+    "only",     "round",    "man",      "year",    "came",     "show",     "every",   "good",
+    "me",       "give",     "our",      "under",   "name",     "very",     "through", "just",
+    "form",     "sentence", "great",    "think",   "say",      "help",     "low",     "line",
+    "differ",   "turn",     "cause",    "much",    "mean",     "before",   "move",    "right",
+    "boy",      "old",      "too",      "same",    "tell",     "does",     "set",     "three",
+    "want",     "air",      "well",     "also",    "play",     "small",    "end",     "put",
+    "home",     "read",     "hand",     "port",    "large",    "spell",    "add",     "even",
+    "land",     "here",     "must",     "big",     "high",     "such",     "follow",  "act",
+    "why",      "ask",      "men",      "change",  "went",     "light",    "kind",    "off",
+    "need",     "house",    "picture",  "try",     "us",       "again",    "animal",  "point",
+    "mother",   "world",    "near",     "build",   "self",     "earth",    "father",  "head",
+    "stand",    "own",      "page",     "should",  "country",  "found",    "answer",  "school",
+    "grow",     "study",    "still",    "learn",   "plant",    "cover",    "food",    "sun",
+    "four",     "between",  "state",    "keep",    "eye",      "never",    "last",    "let",
+    "thought",  "city",     "tree",     "cross",   "farm",     "hard",     "start",   "might",
+    "story",    "saw",      "far",      "sea",     "draw",     "left",     "late",    "run",
+    "while",    "press",    "close",    "night",   "real",     "life",     "few",     "north",
+    "open",     "seem",     "together", "next",    "white",    "children", "begin",   "got",
+    "walk",     "example",  "ease",     "paper",   "group",    "always",   "music",   "those",
+    "both",     "mark",     "often",    "letter",  "until",    "mile",     "river",   "car",
+    "feet",     "care",     "second",   "book",    "carry",    "took",     "science", "eat",
+    "room",     "friend",   "began",    "idea",    "fish",     "mountain", "stop",    "once",
+    "base",     "hear",     "horse",    "cut",     "sure",     "watch",    "color",   "face",
+    "wood",     "main",     "enough",   "plain",   "girl",     "usual",    "young",   "ready",
+    "above",    "ever",     "red",      "list",    "though",   "feel",     "talk",    "bird",
+    "soon",     "body",     "dog",      "family",  "direct",   "pose",     "leave",   "song",
+    "measure",  "door",     "product",  "black",   "short",    "numeral",  "class",   "wind",
+    "question", "happen",   "complete", "ship",    "area",     "half",     "rock",    "order",
+    "fire",     "south",    "problem",  "piece",   "told",     "knew",     "pass",    "since",
+    "top",      "whole",    "king",     "space",   "heard",    "best",     "hour",    "better",
+    "true",     "during",   "hundred",  "five",    "remember", "step",     "early",   "hold",
+    "west",     "ground",   "interest", "reach",   "fast",     "verb",     "sing",    "listen",
+    "six",      "table",    "travel",   "less",    "morning",  "ten",      "simple",  "several",
+    "vowel",    "toward",   "war",      "lay",     "against",  "pattern",  "slow",    "center",
+    "love",     "person",   "money",    "serve",   "appear",   "road",     "map",     "rain",
+    "rule",     "govern",   "pull",     "cold",    "notice",   "voice",    "unit",    "power",
+    "town",     "fine",     "certain",  "fly",     "fall",     "lead",     "cry",     "dark",
+    "machine",  "note",     "wait",     "plan",    "figure",   "star",     "box",     "noun",
+    "field",    "rest",     "correct",  "able",    "pound",    "done",     "beauty",  "drive",
+    "stood",    "contain",  "front",    "teach",   "week",     "final",    "gave",    "green",
+    "oh",       "quick",    "develop",  "ocean",   "warm",     "free",     "minute",  "strong",
+    "special",  "mind",     "behind",   "clear",   "tail",     "produce",  "fact",    "street",
+    "inch",     "multiply", "nothing",  "course",  "stay",     "wheel",    "full",    "force",
+    "blue",     "object",   "decide",   "surface", "deep",     "moon",     "island",  "foot",
+    "system",   "busy",     "test",     "record",  "boat",     "common",   "gold",    "possible",
+    "plane",    "stead",    "dry",      "wonder",  "laugh",    "thousand", "ago",     "ran",
+    "check",    "game",     "shape",    "equate",  "hot",      "miss",     "brought", "heat",
+    "snow",     "tire",     "bring",    "yes",     "distant",  "fill",     "east",    "paint",
+    "language", "among",    "jump",     "zone",    "quiet",    "jazz",     "exact",   "oxygen",
 };
 
 constexpr std::string_view SpecialWords[] = {corpus::FirstWord, corpus::SecondWord,
@@ -143,7 +159,8 @@ class WordSource {
     for (std::size_t i = 0; i < count; ++i) {
       sum += 1.0 / static_cast<double>(i + 10);
       const auto end = static_cast<std::size_t>(sum / total * table_.size());
-      for (; slot < end && slot < table_.size(); ++slot) table_[slot] = static_cast<std::uint16_t>(i);
+      for (; slot < end && slot < table_.size(); ++slot)
+        table_[slot] = static_cast<std::uint16_t>(i);
     }
     for (; slot < table_.size(); ++slot) table_[slot] = static_cast<std::uint16_t>(count - 1);
   }
@@ -370,16 +387,16 @@ class Generator {
     }
     WriteLarge();
     WriteExpected();
-    std::printf("tarnwick_corpus: %zu folders, %d listed files of %.1f MiB, %zu other files, "
-                "a large file of %.0f MiB in %s\n",
-                folders.size(), ListedFileCount, static_cast<double>(listedBytes_) / (1 << 20),
-                otherFiles_, static_cast<double>(LargeFileSize) / (1 << 20), root_.c_str());
+    std::printf(
+        "tarnwick_corpus: %zu folders, %d listed files of %.1f MiB, %zu other files, "
+        "a large file of %.0f MiB in %s\n",
+        folders.size(), ListedFileCount, static_cast<double>(listedBytes_) / (1 << 20), otherFiles_,
+        static_cast<double>(LargeFileSize) / (1 << 20), root_.c_str());
   }
 
  private:
   std::string Name(int i) {
-    return std::string(Vocabulary[random_.Below(std::size(Vocabulary))]) + "-" +
-           std::to_string(i);
+    return std::string(Vocabulary[random_.Below(std::size(Vocabulary))]) + "-" + std::to_string(i);
   }
 
   void AddFile(const std::string& relative, std::size_t size, bool listed) {
@@ -405,7 +422,8 @@ class Generator {
     if (firstAny) hits_[std::string(corpus::FirstWord) + ".ci"].push_back(relative);
     if (secondExact) hits_[std::string(corpus::SecondWord) + ".cs"].push_back(relative);
     if (secondAny) hits_[std::string(corpus::SecondWord) + ".ci"].push_back(relative);
-    if (firstExact && secondExact) hits_[std::string(corpus::BothWords) + ".cs"].push_back(relative);
+    if (firstExact && secondExact)
+      hits_[std::string(corpus::BothWords) + ".cs"].push_back(relative);
     if (firstAny && secondAny) hits_[std::string(corpus::BothWords) + ".ci"].push_back(relative);
   }
 

@@ -167,9 +167,8 @@ Outcome RunPipeline(const std::vector<std::vector<std::string>>& stages, char se
     int status = 0;
     while (waitpid(children[i], &status, 0) < 0 && errno == EINTR) {
     }
-    const bool ok = WIFEXITED(status) &&
-                    (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1 ||
-                     WEXITSTATUS(status) == 123);
+    const bool ok = WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1 ||
+                                          WEXITSTATUS(status) == 123);
     if (!ok && outcome.error.empty()) {
       outcome.error = Quote(stages[i]) + " ended with status " + std::to_string(status);
     }
@@ -192,8 +191,8 @@ Stats Summarise(std::vector<double> values) {
 }
 
 struct Side {
-  Side(std::string label, std::function<Outcome()> run, double target = 0, bool available = true)
-      : label(std::move(label)), run(std::move(run)), target(target), available(available) {}
+  Side(std::string name, std::function<Outcome()> command, double limit = 0, bool present = true)
+      : label(std::move(name)), run(std::move(command)), target(limit), available(present) {}
 
   std::string label;
   std::function<Outcome()> run;
@@ -206,7 +205,7 @@ struct Side {
 
 struct Case {
   std::string name;
-  Items expected;  // sorted
+  Items expected;           // sorted
   std::vector<Side> sides;  // Tarnwick's first
 };
 
@@ -297,8 +296,8 @@ void PrintCase(const Case& c) {
       if (side.wrong) verdict = "**WRONG RESULT**";
     }
     std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", first ? c.name.c_str() : "",
-                side.label.c_str(), median.c_str(), spread.c_str(), ratio.c_str(),
-                target.c_str(), verdict.c_str());
+                side.label.c_str(), median.c_str(), spread.c_str(), ratio.c_str(), target.c_str(),
+                verdict.c_str());
     first = false;
   }
 }
@@ -418,11 +417,10 @@ int main(int argc, char** argv) {
                                items.assign(files.begin(), files.end());
                              });
                            }});
-  const std::vector<std::string> findCommand = {"find", tree, "-name", ".*", "-prune", "-o",
-                                                "-type", "f", "-iname", "*.txt", "-print0"};
-  listing.sides.push_back(
-      {"find -iname '*.txt', hidden pruned", [=] { return RunPipeline({findCommand}, '\0'); },
-       1.2});
+  const std::vector<std::string> findCommand = {"find",  tree, "-name",  ".*",    "-prune", "-o",
+                                                "-type", "f",  "-iname", "*.txt", "-print0"};
+  listing.sides.push_back({"find -iname '*.txt', hidden pruned",
+                           [=] { return RunPipeline({findCommand}, '\0'); }, 1.2});
   cases.push_back(std::move(listing));
 
   // The files to search: the collector's list, in its order, also handed to the tools.
@@ -448,12 +446,12 @@ int main(int argc, char** argv) {
   };
   auto toolStage = [](const Tool& tool, bool caseSensitive, std::string_view word,
                       const std::vector<std::string>& front) {
-    std::vector<std::string> argv = front;
-    argv.insert(argv.end(), tool.options.begin(), tool.options.end());
-    if (!caseSensitive) argv.push_back("-i");
-    argv.push_back("-e");
-    argv.emplace_back(word);
-    return argv;
+    std::vector<std::string> command = front;
+    command.insert(command.end(), tool.options.begin(), tool.options.end());
+    if (!caseSensitive) command.push_back("-i");
+    command.push_back("-e");
+    command.emplace_back(word);
+    return command;
   };
   auto toolLabel = [](const Tool& tool, bool caseSensitive, bool two) {
     std::string flags = tool.options[1];
@@ -468,27 +466,28 @@ int main(int argc, char** argv) {
   for (const bool two : {false, true}) {
     for (const bool caseSensitive : {true, false}) {
       const std::string suffix = caseSensitive ? ".cs" : ".ci";
-      const std::string words = two ? std::string(corpus::FirstWord) + " and " +
-                                          std::string(corpus::SecondWord)
-                                    : std::string(corpus::FirstWord);
+      const std::string words =
+          two ? std::string(corpus::FirstWord) + " and " + std::string(corpus::SecondWord)
+              : std::string(corpus::FirstWord);
       Case c;
-      c.expected = expect((two ? std::string(corpus::BothWords) : std::string(corpus::FirstWord)) +
-                          suffix);
+      c.expected =
+          expect((two ? std::string(corpus::BothWords) : std::string(corpus::FirstWord)) + suffix);
       c.name = "search " + words + (caseSensitive ? ", case-sensitive" : ", any case") + " (" +
                std::to_string(c.expected.size()) + " hits)";
-      c.sides.push_back({two ? "Tarnwick FindTextInFile ×2" : "Tarnwick FindTextInFile",
-                         [&files, two, caseSensitive] {
-                           return Guarded([&](Items& items) {
-                             for (const std::string& file : files) {
-                               bool hit = FindTextInFile(file, corpus::FirstWord, caseSensitive) >= 0;
-                               // The program scans a file once for every string in use.
-                               if (two) {
-                                 hit = (FindTextInFile(file, corpus::SecondWord, caseSensitive) >= 0) && hit;
-                               }
-                               if (hit) items.push_back(file);
-                             }
-                           });
-                         }});
+      c.sides.push_back(
+          {two ? "Tarnwick FindTextInFile ×2" : "Tarnwick FindTextInFile",
+           [&files, two, caseSensitive] {
+             return Guarded([&](Items& items) {
+               for (const std::string& file : files) {
+                 bool hit = FindTextInFile(file, corpus::FirstWord, caseSensitive) >= 0;
+                 // The program scans a file once for every string in use.
+                 if (two) {
+                   hit = (FindTextInFile(file, corpus::SecondWord, caseSensitive) >= 0) && hit;
+                 }
+                 if (hit) items.push_back(file);
+               }
+             });
+           }});
       for (const Tool& tool : tools) {
         const std::vector<std::string> xargsFile = {"xargs", "-0", "-r", "-a", listFile};
         const std::vector<std::string> xargsPipe = {"xargs", "-0", "-r"};
@@ -505,8 +504,8 @@ int main(int argc, char** argv) {
 
   for (const bool caseSensitive : {true, false}) {
     Case c;
-    c.name = std::string("1 GiB file, absent word, ") +
-             (caseSensitive ? "case-sensitive" : "any case");
+    c.name =
+        std::string("1 GiB file, absent word, ") + (caseSensitive ? "case-sensitive" : "any case");
     c.sides.push_back({"Tarnwick FindTextInFile", [=] {
                          return Guarded([&](Items& items) {
                            const std::int64_t at =
@@ -537,14 +536,16 @@ int main(int argc, char** argv) {
 
   utsname host{};
   uname(&host);
-  std::printf("\nTimes in ms, median and min – max of %d runs each, on the warm page cache; "
-              "ratio = median over the rounds of Tarnwick's time ÷ that command's time in the same "
-              "round (below 1: Tarnwick is faster).\n",
-              reps);
-  std::printf("Corpus: %zu listed files of %.1f MiB and a 1 GiB file; tools run with LC_ALL=C, "
-              "single-threaded, on the collector's file list through xargs -0. Every run of "
-              "every command was checked against the corpus's expected paths.\n",
-              files.size(), static_cast<double>(totalBytes) / (1 << 20));
+  std::printf(
+      "\nTimes in ms, median and min – max of %d runs each, on the warm page cache; "
+      "ratio = median over the rounds of Tarnwick's time ÷ that command's time in the same "
+      "round (below 1: Tarnwick is faster).\n",
+      reps);
+  std::printf(
+      "Corpus: %zu listed files of %.1f MiB and a 1 GiB file; tools run with LC_ALL=C, "
+      "single-threaded, on the collector's file list through xargs -0. Every run of "
+      "every command was checked against the corpus's expected paths.\n",
+      files.size(), static_cast<double>(totalBytes) / (1 << 20));
   std::printf("Machine: %s, %ld CPUs, Linux %s; %s; %s; %s.\n\n", CpuName().c_str(),
               sysconf(_SC_NPROCESSORS_ONLN), host.release, FirstLine({"grep", "--version"}).c_str(),
               haveRg ? FirstLine({"rg", "--version"}).c_str() : "no rg",

@@ -1,16 +1,30 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test; then builds and runs the whole
-# suite again under AddressSanitizer and UndefinedBehaviorSanitizer; then runs each fuzz
-# target for a short fixed time.
+# Installs what is missing, checks the format and the layers, builds with warnings as
+# errors, and runs every test; then builds and runs the whole suite again under
+# AddressSanitizer and UndefinedBehaviorSanitizer; then runs each fuzz target for a short
+# fixed time (TARNWICK_FUZZ_SECONDS, default 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+case ${1:-} in
+  "") ;;
+  -h | --help)
+    echo "usage: scripts/test.sh"
+    exit 0
+    ;;
+  *)
+    echo "test.sh: unknown argument '$1' (try --help)" >&2
+    exit 2
+    ;;
+esac
 scripts/install-deps.sh
+scripts/check-format.sh
+scripts/check-layers.sh
 
 jobs=$(nproc)
 run_suite() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
 }
@@ -26,7 +40,6 @@ cmake --build build-fuzz -j "$jobs"
 passed=0 failed=0
 for target in inifile maskmatch scanner; do
   corpus=$(mktemp -d)
-  cp tests/fuzz/corpus/$target/* "$corpus"/ 2>/dev/null || true
   log=build-fuzz/fuzz_$target.log
   if build-fuzz/tests/fuzz/fuzz_$target -max_total_time="$fuzz_seconds" -max_len=70000 \
       -artifact_prefix=build-fuzz/ "$corpus" >"$log" 2>&1; then

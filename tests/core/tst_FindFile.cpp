@@ -371,9 +371,9 @@ void TestFindFile::systemSubfolderNeverEntered() {
   QVERIFY(MakeLink("/proc", d + "/proc-link"));
   TSearchRec rec;
   const bool found = FindFirst(d + "/proc-link", faAnyFile, rec) == 0;
-  const int attr = rec.Attr;
+  const int linkAttr = rec.Attr;
   FindClose(rec);
-  if (!found || (attr & faSysFile) == 0) QSKIP("/proc is not a proc mount point here");
+  if (!found || (linkAttr & faSysFile) == 0) QSKIP("/proc is not a proc mount point here");
   for (const TFileAttr attr : {TFileAttr{}, TFileAttr{ffaSysFile}, TFileAttr{ffaAnyFile}}) {
     TFindFile find(nullptr);
     find.SetPath(d);

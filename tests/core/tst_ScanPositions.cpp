@@ -42,12 +42,11 @@ void TestScanPositions::positions_data() {
   QTest::addColumn<QByteArray>("planted");
   QTest::addColumn<bool>("caseSensitive");
   QTest::addColumn<bool>("found");
-  QTest::newRow("ascii, case counts") << QByteArray("Needle") << QByteArray("Needle") << true
-                                      << true;
-  QTest::newRow("ascii, other case") << QByteArray("Needle") << QByteArray("nEEDLE") << true
-                                     << false;
-  QTest::newRow("ascii, any case") << QByteArray("Needle") << QByteArray("nEEDLE") << false
-                                   << true;
+  QTest::newRow("ascii, case counts")
+      << QByteArray("Needle") << QByteArray("Needle") << true << true;
+  QTest::newRow("ascii, other case")
+      << QByteArray("Needle") << QByteArray("nEEDLE") << true << false;
+  QTest::newRow("ascii, any case") << QByteArray("Needle") << QByteArray("nEEDLE") << false << true;
   QTest::newRow("latin-1 letters, any case")
       << QByteArray("\xC9t\xC0") << QByteArray("\xE9T\xE0") << false << true;
   QTest::newRow("times and division signs do not fold")
@@ -59,8 +58,7 @@ void TestScanPositions::positions_data() {
   QTest::newRow("signs and digits, any case")
       << QByteArray("@[7`{") << QByteArray("@[7`{") << false << true;
   // '@' and '`' differ only in bit 0x20 but are no letters: they never match each other.
-  QTest::newRow("signs one bit apart") << QByteArray("@[7") << QByteArray("`{7") << false
-                                       << false;
+  QTest::newRow("signs one bit apart") << QByteArray("@[7") << QByteArray("`{7") << false << false;
   QTest::newRow("one byte") << QByteArray("\xE9") << QByteArray("\xC9") << false << true;
 }
 
@@ -114,8 +112,7 @@ void TestScanPositions::repetitiveData_data() {
   QByteArray pairs;
   while (pairs.size() < 50000) pairs += "ab";
   QTest::newRow("pairs, match at the end") << (pairs + "c") << (pairs.right(600) + "c") << true;
-  QTest::newRow("pairs, any case") << (pairs + "c") << (pairs.right(600).toUpper() + "C")
-                                   << false;
+  QTest::newRow("pairs, any case") << (pairs + "c") << (pairs.right(600).toUpper() + "C") << false;
 }
 
 void TestScanPositions::repetitiveData() {

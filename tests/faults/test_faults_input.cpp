@@ -1,8 +1,8 @@
 // What the user can type as a search text: a single blank, and bytes of every value but NUL
-// typed into the edit as the locale decodes them; the edit holds one line. An edit cannot hold a byte of 0x80 or above
-// that is not part of a UTF-8 sequence: it holds U+FFFD instead, and the run searches for
-// that character's three bytes. (Texts at the scanner's length limit are refused by the run's
-// own checks, tested beside the run.)
+// typed into the edit as the locale decodes them; the edit holds one line. An edit cannot hold a
+// byte of 0x80 or above that is not part of a UTF-8 sequence: it holds U+FFFD instead, and the run
+// searches for that character's three bytes. (Texts at the scanner's length limit are refused by
+// the run's own checks, tested beside the run.)
 #include <QtTest>
 #include <string>
 
