@@ -5,17 +5,8 @@
 # use no Qt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-case ${1:-} in
-  "") ;;
-  -h | --help)
-    echo "usage: scripts/check-layers.sh"
-    exit 0
-    ;;
-  *)
-    echo "check-layers.sh: unknown argument '$1' (try --help)" >&2
-    exit 2
-    ;;
-esac
+source scripts/args.sh
+no_arguments "usage: scripts/check-layers.sh" "$@"
 
 allowed() {
   case $1 in

@@ -6,6 +6,8 @@
 # The output is the same on every run (no time stamps), so it can be committed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/args.sh
+no_arguments "usage: scripts/draw-pictures.sh" "$@"
 out=app/forms
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

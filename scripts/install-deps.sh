@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when one is missing.
+# Further package names (the benchmark's peers, say) may follow.
 set -euo pipefail
+source "$(dirname "$0")/args.sh"
+handle_help "usage: scripts/install-deps.sh [PACKAGE...]" "$@"
+for arg in "$@"; do
+  [[ $arg != -* ]] || refuse_argument "$arg"
+done
 
 packages=(
   cmake g++ make pkg-config

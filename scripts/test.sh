@@ -5,17 +5,8 @@
 # fixed time (TARNWICK_FUZZ_SECONDS, default 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-case ${1:-} in
-  "") ;;
-  -h | --help)
-    echo "usage: scripts/test.sh"
-    exit 0
-    ;;
-  *)
-    echo "test.sh: unknown argument '$1' (try --help)" >&2
-    exit 2
-    ;;
-esac
+source scripts/args.sh
+no_arguments "usage: scripts/test.sh" "$@"
 scripts/install-deps.sh
 scripts/check-format.sh
 scripts/check-layers.sh

@@ -2,7 +2,7 @@
 # Runs every CTest test of the project under valgrind's memcheck, in a build of its own
 # (RelWithDebInfo, no sanitizers). Not part of CI, which runs the sanitizers instead.
 #
-#   scripts/valgrind.sh [build folder] [more ctest arguments, e.g. -R faults]
+#   scripts/valgrind.sh [BUILD_FOLDER] [-- CTEST_ARGUMENT...]   e.g. -- -R faults
 #
 # Each test executable runs as valgrind's client (the test command is prefixed through
 # CMAKE_CROSSCOMPILING_EMULATOR); a memcheck error fails that test with exit code 99. Leaks
@@ -11,8 +11,27 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-valgrind}
-shift || true
+source "$root/scripts/args.sh"
+handle_help "usage: scripts/valgrind.sh [BUILD_FOLDER] [-- CTEST_ARGUMENT...]" "$@"
+build=$root/build-valgrind
+ctest_args=()
+folder_given=false
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    --)
+      shift
+      ctest_args=("$@")
+      break
+      ;;
+    -*) refuse_argument "$1" ;;
+    *)
+      $folder_given && refuse_argument "$1"
+      build=$1
+      folder_given=true
+      shift
+      ;;
+  esac
+done
 
 command -v valgrind >/dev/null || {
   echo "valgrind is missing: apt-get install valgrind" >&2
@@ -31,4 +50,4 @@ cmake --build "$build" -j"$(nproc)"
 export QTEST_FUNCTION_TIMEOUT=3600000
 # Qt's regular expressions compile to machine code at run time, which memcheck cannot follow.
 export QT_ENABLE_REGEXP_JIT=0
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 7200 -LE xvfb -E xvfb "$@"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 7200 -LE xvfb -E xvfb "${ctest_args[@]}"
