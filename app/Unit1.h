@@ -10,6 +10,7 @@
 
 class QMenu;
 class QLineEdit;
+class TListBox;
 class TFindFile;
 class TacTrayIcon;
 class TabfOneInstance;
@@ -62,7 +63,7 @@ class TForm1 : public QMainWindow {
   void ShowFileCount();
   [[nodiscard]] bool AskYes(std::string_view question);
   void ShowDetails(const std::string& fileName);
-  void OpenListed(const QListWidget& list);
+  void OpenListed(const TListBox& list);
 
   TComponent components_{nullptr};
   TFirstPlacement placement_;

@@ -1,7 +1,6 @@
-#include <QListWidget>
-
 #include "app/Unit1.h"
 #include "core/TextScanner.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Texts.h"
 
@@ -51,7 +50,7 @@ void TForm1::Button1Click() {
   const std::string text1 = ToLocal(ui.Edit1->text());
   const std::string text2 = ToLocal(ui.Edit2->text());
   if (text1.empty()) return ShowMessage(NoTextNotice);
-  if (ui.TextFileList->count() == 0) return ShowMessage(NoFilesNotice);
+  if (ui.TextFileList->Count() == 0) return ShowMessage(NoFilesNotice);
   if ((HasWildcard(text1) || HasWildcard(text2)) && !AskYes(WildcardQuestion)) {
     if (HasWildcard(text2)) FocusEdit(*ui.Edit2);
     if (HasWildcard(text1)) FocusEdit(*ui.Edit1);
@@ -66,19 +65,26 @@ void TForm1::Button1Click() {
     return;
   }
 
-  ui.HitList->clear();
+  ui.HitList->Clear();
   ShowAtOnce(*ui.Label26);
-  for (int row = 0; row < ui.TextFileList->count(); ++row) {
-    const std::string fileName = PathItem(*ui.TextFileList, row);
-    const bool firstFound = Found(fileName, first);
-    const bool secondFound = !secondInUse || Found(fileName, second);
-    if (firstFound && secondFound) AddPathItem(*ui.HitList, fileName);
+  std::vector<std::string> hits;
+  try {
+    for (const std::string& fileName : ui.TextFileList->Paths()) {
+      const bool firstFound = Found(fileName, first);
+      const bool secondFound = !secondInUse || Found(fileName, second);
+      if (firstFound && secondFound) hits.push_back(fileName);
+    }
+  } catch (...) {
+    // The hits before a file that could not be read stay listed.
+    ui.HitList->Assign(std::move(hits));
+    throw;
   }
+  ui.HitList->Assign(std::move(hits));
   ui.Label26->hide();
 
-  if (ui.HitList->count() == 0) return ShowMessage(NoMatchNotice);
+  if (ui.HitList->Count() == 0) return ShowMessage(NoMatchNotice);
   ShowPage(ui.TabSheet3);
   ui.HitList->setFocus();
-  ShowMessage("Search Completed.  " + std::to_string(ui.HitList->count()) +
+  ShowMessage("Search Completed.  " + std::to_string(ui.HitList->Count()) +
               " matching records found.");
 }
