@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -16,36 +17,46 @@ bool Simple(char16_t c) {
   return c >= 0x20 && (c < 0x0300 || (c >= 0x0370 && c < 0x0530));
 }
 
+// Advances in 1/64 pixel, so that a text's sum is exact integer arithmetic.
+constexpr double Units = 64;
+// Far below any sum: a control character makes the text one to measure.
+constexpr std::int64_t NotSimple = std::int64_t{1} << 48;
+
 class Advances {
  public:
-  explicit Advances(const QFontMetricsF& metrics) : metrics_(metrics) { known_.fill(-1); }
+  // Measures the ASCII characters at once, the others when first met.
+  explicit Advances(const QFontMetricsF& metrics) : metrics_(metrics) {
+    known_.fill(-1);
+    for (char16_t c = 0; c < 0x80; ++c) {
+      known_[c] = c < 0x20 ? -NotSimple : std::llround(metrics.horizontalAdvance(QChar(c)) * Units);
+    }
+  }
 
-  // The advance of a simple character, measured once.
-  double Of(char16_t c) {
-    double& advance = known_[c];
-    if (advance < 0) advance = metrics_.horizontalAdvance(QChar(c));
+  [[nodiscard]] std::int64_t Ascii(unsigned char c) const { return known_[c]; }
+
+  // The advance of a simple character.
+  std::int64_t Of(char16_t c) {
+    std::int64_t& advance = known_[c];
+    if (advance < 0) advance = std::llround(metrics_.horizontalAdvance(QChar(c)) * Units);
     return advance;
   }
 
  private:
   const QFontMetricsF& metrics_;
-  std::array<double, 0x0530> known_{};
+  std::array<std::int64_t, 0x0530> known_{};
 };
 
 // The sum of the advances, or -1 when the text has a character that is not simple.
-double Estimate(const std::string& text, Advances& advances) {
-  double width = 0;
-  bool ascii = true;
-  for (const char byte : text) {
-    const auto c = static_cast<unsigned char>(byte);
-    if (c >= 0x80) {
-      ascii = false;
-      break;
-    }
-    if (c < 0x20) return -1;
-    width += advances.Of(c);
+std::int64_t Estimate(const std::string& text, Advances& advances) {
+  std::int64_t width = 0;
+  std::size_t i = 0;
+  for (; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) break;
+    width += advances.Ascii(c);
   }
-  if (ascii) return width;
+  if (width < 0) return -1;
+  if (i == text.size()) return width;
   width = 0;
   const QString shown = QFile::decodeName(QByteArray::fromStdString(text));
   for (const QChar c : shown) {
@@ -60,13 +71,14 @@ double Estimate(const std::string& text, Advances& advances) {
 std::vector<int> WidestTextCandidates(const std::vector<std::string>& texts,
                                       const QFontMetricsF& metrics) {
   Advances advances(metrics);
-  std::vector<double> estimates(texts.size());
-  double widest = 0;
+  std::vector<std::int64_t> estimates(texts.size());
+  std::int64_t widest = 0;
   for (std::size_t i = 0; i < texts.size(); ++i) {
     estimates[i] = Estimate(texts[i], advances);
     widest = std::max(widest, estimates[i]);
   }
-  const double floor = widest * (1 - KerningShare) - KerningPixels;
+  const auto floor = static_cast<std::int64_t>(static_cast<double>(widest) * (1 - KerningShare) -
+                                               KerningPixels * Units);
   std::vector<int> rows;
   for (std::size_t i = 0; i < texts.size(); ++i) {
     if (estimates[i] < 0 || estimates[i] >= floor) rows.push_back(static_cast<int>(i));
