@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QListView>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@ class TListBox : public QListView {
 
   [[nodiscard]] int Count() const;
   [[nodiscard]] const std::vector<std::string>& Paths() const;
-  [[nodiscard]] const std::string& Path(int row) const { return Paths()[static_cast<size_t>(row)]; }
+  [[nodiscard]] const std::string& Path(int row) const {
+    return Paths()[static_cast<std::size_t>(row)];
+  }
   // The selected entry's row, or -1 when none is selected.
   [[nodiscard]] int ItemIndex() const;
 
