@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <utility>
 
 #include "platform/ui/PathListModel.h"
@@ -60,11 +61,16 @@ int TListBox::ItemIndex() const {
 void TListBox::MeasureRows() {
   QStyleOptionViewItem option;
   initViewItemOption(&option);
-  QSize size;
+  int width = 0;
   for (int row : WidestTextCandidates(model_->Paths(), QFontMetricsF(option.font))) {
-    size = size.expandedTo(delegate_->OwnSize(option, model_->index(row)));
+    width = std::max(width, delegate_->OwnSize(option, model_->index(row)).width());
   }
-  delegate_->SetRowSize(size);
+  // The height of one line of the font, also where a name needs a taller fallback font.
+  QStyleOptionViewItem line = option;
+  line.text = QStringLiteral("X");
+  line.features |= QStyleOptionViewItem::HasDisplay;
+  delegate_->SetRowSize(
+      {width, style()->sizeFromContents(QStyle::CT_ItemViewItem, &line, {}, this).height()});
 }
 
 void TListBox::mousePressEvent(QMouseEvent* event) {

@@ -48,6 +48,7 @@ class TestListBox : public QObject {
   void initTestCase();
   void layoutAsListWidget_data();
   void layoutAsListWidget();
+  void oneLineHeight();
   void refillMeasuresAfresh();
   void fillIsOneChange();
   void keepsBytesShowsDecoded();
@@ -105,6 +106,21 @@ void TestListBox::layoutAsListWidget() {
     QCOMPARE(box.visualRect(box.model()->index(row, 0)).topLeft(),
              reference.visualItemRect(reference.item(row)).topLeft());
   }
+}
+
+void TestListBox::oneLineHeight() {
+  // A name in a script that the font lacks is drawn with a fallback font; its row keeps the
+  // height of the others.
+  TListBox plain;
+  plain.Assign({"/a.txt", "/b.txt"});
+  TListBox mixed;
+  mixed.Assign({"/a.txt", "/\xe6\x96\x87\xe5\xad\x97\xf0\x9f\x93\x84.txt", "/b.txt"});
+  for (TListBox* box : {&plain, &mixed}) Place(*box);
+  QVERIFY(QTest::qWaitForWindowExposed(&mixed));
+  const int height = plain.visualRect(plain.model()->index(1, 0)).top();
+  QVERIFY(height > 0);
+  QCOMPARE(mixed.visualRect(mixed.model()->index(1, 0)).top(), height);
+  QCOMPARE(mixed.visualRect(mixed.model()->index(2, 0)).top(), 2 * height);
 }
 
 void TestListBox::refillMeasuresAfresh() {
