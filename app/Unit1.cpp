@@ -12,6 +12,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/LabelFit.h"
 #include "platform/ui/LifecycleTrace.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OneInstance.h"
 #include "platform/ui/Placement.h"
@@ -91,9 +92,9 @@ void TForm1::ConnectHandlers() {
   Bind(ui.CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
   Bind(ui.Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   Bind(ui.Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-  Bind(ui.HitList, &QListWidget::itemSelectionChanged, this, &TForm1::HitListClick);
-  Bind(ui.HitList, &QListWidget::itemDoubleClicked, this, &TForm1::HitListDblClick);
-  Bind(ui.TextFileList, &QListWidget::itemDoubleClicked, this, &TForm1::TextFileListDblClick);
+  Bind(ui.HitList, &TListBox::Click, this, &TForm1::HitListClick);
+  Bind(ui.HitList, &TListBox::DblClick, this, &TForm1::HitListDblClick);
+  Bind(ui.TextFileList, &TListBox::DblClick, this, &TForm1::TextFileListDblClick);
   Bind(ui.FileExitItem, &QAction::triggered, this, &TForm1::FileExitItemClick);
   Bind(ui.HelpAboutItem, &QAction::triggered, this, &TForm1::HelpAboutItemClick);
   Bind(ui.VisitBrelmontWebsite1, &QAction::triggered, this, &TForm1::VisitBrelmontWebsite1Click);
@@ -130,7 +131,7 @@ void TForm1::ShowPage(QWidget* page) {
 
 void TForm1::ShowFileCount() {
   ui.Label7->setText(
-      QStringLiteral("Number Of Files In Directory: %1").arg(ui.TextFileList->count()));
+      QStringLiteral("Number Of Files In Directory: %1").arg(ui.TextFileList->Count()));
   FitLabelToText(*ui.Label7);
 }
 

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/runtime/Component.h"
 #include "platform/ui/Placement.h"
@@ -10,8 +11,10 @@
 
 class QMenu;
 class QLineEdit;
+class TListBox;
 class TFindFile;
 class TacTrayIcon;
+struct TSearchText;
 class TabfOneInstance;
 
 // The main window: a four-step wizard that lists text files and searches them.
@@ -61,8 +64,11 @@ class TForm1 : public QMainWindow {
   // Label7: the number of files in the file list.
   void ShowFileCount();
   [[nodiscard]] bool AskYes(std::string_view question);
+  // Searches every listed file for the texts and lists the hits in list order; a file that
+  // cannot be read ends the search with its error, the hits before it listed.
+  void SearchListedFiles(const std::vector<TSearchText>& texts);
   void ShowDetails(const std::string& fileName);
-  void OpenListed(const QListWidget& list);
+  void OpenListed(const TListBox& list);
 
   TComponent components_{nullptr};
   TFirstPlacement placement_;

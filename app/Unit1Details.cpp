@@ -1,9 +1,8 @@
-#include <QListWidget>
-
 #include "app/Unit1.h"
 #include "core/FileInfo.h"
 #include "platform/runtime/Paths.h"
 #include "platform/ui/DateText.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/Texts.h"
@@ -11,8 +10,10 @@
 namespace {
 
 // The selected file when it exists; a listed file that is gone gets the notice.
-bool ExistingSelection(const QListWidget& list, std::string& fileName) {
-  if (!SelectedPath(list, fileName)) return false;
+bool ExistingSelection(const TListBox& list, std::string& fileName) {
+  const int row = list.ItemIndex();
+  if (row < 0) return false;
+  fileName = list.Path(row);
   if (FileExists(fileName)) return true;
   ShowMessage("TextFile: \r\n" + fileName + "\r\ndoes not exist!");
   return false;
@@ -46,7 +47,7 @@ void TForm1::TextFileListDblClick() {
   OpenListed(*ui.TextFileList);
 }
 
-void TForm1::OpenListed(const QListWidget& list) {
+void TForm1::OpenListed(const TListBox& list) {
   std::string fileName;
   if (ExistingSelection(list, fileName)) ShellOpenFile(fileName);
 }

@@ -3,6 +3,7 @@
 #include "platform/runtime/Paths.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FolderChooser.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Texts.h"
 
@@ -52,8 +53,7 @@ void TForm1::Button2Click() {
   ShowAtOnce(*ui.Label6);
   FindFile1->SetFileMask(filter + ".txt");
   FindFile1->SetPath(folder);
-  ui.TextFileList->clear();
-  for (const std::string& path : FindFile1->CollectFiles()) AddPathItem(*ui.TextFileList, path);
+  ui.TextFileList->Assign(FindFile1->CollectFiles());
   ShowFileCount();
   ui.Label6->hide();
   ShowPage(ui.TabSheet4);

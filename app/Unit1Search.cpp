@@ -1,7 +1,7 @@
-#include <QListWidget>
-
 #include "app/Unit1.h"
+#include "core/SearchFiles.h"
 #include "core/TextScanner.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Texts.h"
 
@@ -21,22 +21,12 @@ bool HasWildcard(std::string_view text) {
   return text.find_first_of("*?") != std::string_view::npos;
 }
 
-// One search string as the run uses it.
-struct SearchText {
-  std::string Text;
-  bool CaseSensitive = false;
-};
-
-SearchText WorkingText(const std::string& typed, bool partialMatch, bool caseSensitive) {
+TSearchText WorkingText(const std::string& typed, bool partialMatch, bool caseSensitive) {
   return {partialMatch ? typed : " " + typed + " ", caseSensitive};
 }
 
-bool Found(const std::string& fileName, const SearchText& search) {
-  return FindTextInFile(fileName, search.Text, search.CaseSensitive) >= 0;
-}
-
 // The scanner cannot move on with a text of a whole block or longer.
-bool FitsScanner(const SearchText& search, std::string_view name) {
+bool FitsScanner(const TSearchText& search, std::string_view name) {
   if (static_cast<std::int64_t>(search.Text.size()) < ScanBlockSize) return true;
   ShowMessage(std::string(name) +
               " is too long to search for: with the blanks that \"Partial Match\" off adds, a "
@@ -51,14 +41,15 @@ void TForm1::Button1Click() {
   const std::string text1 = ToLocal(ui.Edit1->text());
   const std::string text2 = ToLocal(ui.Edit2->text());
   if (text1.empty()) return ShowMessage(NoTextNotice);
-  if (ui.TextFileList->count() == 0) return ShowMessage(NoFilesNotice);
+  if (ui.TextFileList->Count() == 0) return ShowMessage(NoFilesNotice);
   if ((HasWildcard(text1) || HasWildcard(text2)) && !AskYes(WildcardQuestion)) {
     if (HasWildcard(text2)) FocusEdit(*ui.Edit2);
     if (HasWildcard(text1)) FocusEdit(*ui.Edit1);
     return;
   }
-  const SearchText first = WorkingText(text1, ui.PMatch1->isChecked(), ui.CSensitive1->isChecked());
-  const SearchText second =
+  const TSearchText first =
+      WorkingText(text1, ui.PMatch1->isChecked(), ui.CSensitive1->isChecked());
+  const TSearchText second =
       WorkingText(text2, ui.PMatch2->isChecked(), ui.CSensitive2->isChecked());
   const bool secondInUse = !text2.empty();
   if (!FitsScanner(first, "Search String 1") ||
@@ -66,19 +57,25 @@ void TForm1::Button1Click() {
     return;
   }
 
-  ui.HitList->clear();
+  ui.HitList->Clear();
   ShowAtOnce(*ui.Label26);
-  for (int row = 0; row < ui.TextFileList->count(); ++row) {
-    const std::string fileName = PathItem(*ui.TextFileList, row);
-    const bool firstFound = Found(fileName, first);
-    const bool secondFound = !secondInUse || Found(fileName, second);
-    if (firstFound && secondFound) AddPathItem(*ui.HitList, fileName);
-  }
+  SearchListedFiles(secondInUse ? std::vector{first, second} : std::vector{first});
   ui.Label26->hide();
 
-  if (ui.HitList->count() == 0) return ShowMessage(NoMatchNotice);
+  if (ui.HitList->Count() == 0) return ShowMessage(NoMatchNotice);
   ShowPage(ui.TabSheet3);
   ui.HitList->setFocus();
-  ShowMessage("Search Completed.  " + std::to_string(ui.HitList->count()) +
+  ShowMessage("Search Completed.  " + std::to_string(ui.HitList->Count()) +
               " matching records found.");
+}
+
+void TForm1::SearchListedFiles(const std::vector<TSearchText>& texts) {
+  const std::vector<std::string>& files = ui.TextFileList->Paths();
+  TSearchResult result = SearchFiles(files, texts);
+  std::vector<std::string> hits;
+  hits.reserve(result.Hits.size());
+  for (std::size_t row : result.Hits) hits.push_back(files[row]);
+  // The hits before a file that could not be read stay listed; its error ends the run.
+  ui.HitList->Assign(std::move(hits));
+  if (result.Error) std::rethrow_exception(result.Error);
 }

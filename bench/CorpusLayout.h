@@ -9,6 +9,8 @@ namespace corpus {
 
 // Changes whenever the generator would write a different corpus.
 inline constexpr std::string_view Stamp = "tarnwick bench corpus 2, seed 0x5eed7a2f";
+// The same for a tree of the whole program's benchmark; the file count follows it.
+inline constexpr std::string_view TreeStamp = "tarnwick app tree 1, seed 0x5eed7a2f";
 
 // Planted in a known share of the files, exactly and in mixed case.
 inline constexpr std::string_view FirstWord = "sandpiper";

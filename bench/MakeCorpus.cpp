@@ -1,10 +1,14 @@
-// Writes the benchmark corpus: a folder tree of plain-text files with planted words, a large
-// file without the absent word, and the lists of what a correct listing and search give.
-// Everything comes from one fixed seed, so every run writes the same bytes.
+// Writes a benchmark corpus: a folder tree of plain-text files with planted words and the
+// lists of what a correct listing and search give. Everything comes from one fixed seed, so
+// every run writes the same bytes.
 //
-//   tarnwick_corpus [FOLDER]     (default /tmp/tarnwick-corpus)
+//   tarnwick_corpus [FOLDER]              the search core's corpus (default
+//                                         /tmp/tarnwick-corpus): 20,000 listed files and a
+//                                         1 GiB file without the absent word
+//   tarnwick_corpus --tree N FOLDER       the whole program's tree: N files, about 80% of
+//                                         them listed
 //
-// Does nothing when FOLDER already holds a complete corpus of this version.
+// Does nothing when FOLDER already holds a complete corpus of this version and shape.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,8 +35,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int ListedFileCount = 20000;
 constexpr std::uint64_t LargeFileSize = 1ull << 30;
+
+// How many files of each kind a corpus has, and whether it has the large file.
+struct Shape {
+  int listed = 0;
+  int hiddenFiles = 0;  // visible folders, names starting with "."
+  int otherFiles = 0;   // visible folders, other extensions
+  int inHiddenFolders = 0;
+  int topFolders = 12;
+  bool large = false;
+};
+
+// The search core's corpus.
+constexpr Shape CoreShape{20000, 60, 800, 240, 12, true};
+
+// A tree of files in all: 80% listed, 5% hidden, 10% other extensions, 5% in hidden
+// folders; one top-level folder per 1,700 files or so.
+Shape TreeShape(int files) {
+  const int listed = files / 5 * 4;
+  const int hidden = files / 20;
+  const int inHidden = files / 20;
+  return {listed, hidden, files - listed - hidden - inHidden, inHidden, std::max(12, files / 1700),
+          false};
+}
 
 // xoshiro256**, seeded by splitmix64: fixed output on every platform.
 class Random {
@@ -306,7 +332,7 @@ struct Folder {
 };
 
 // Nested folders, five levels at most, with names unique within their parent.
-std::vector<Folder> MakeFolders(Random& random) {
+std::vector<Folder> MakeFolders(Random& random, int topFolders) {
   std::vector<Folder> folders{{"", false}};
   std::map<std::string, int> used;
   auto child = [&](const Folder& parent, std::string name, bool hidden) {
@@ -318,8 +344,9 @@ std::vector<Folder> MakeFolders(Random& random) {
     }
     folders.push_back({parent.relative + name + "/", parent.hidden || hidden});
   };
+  const auto top = static_cast<std::uint64_t>(topFolders);
   const std::array<std::pair<std::uint64_t, std::uint64_t>, 5> fanout = {
-      {{12, 12}, {2, 8}, {1, 6}, {0, 4}, {0, 2}}};
+      {{top, top}, {2, 8}, {1, 6}, {0, 4}, {0, 2}}};
   std::vector<std::size_t> level{0};
   for (const auto& [low, high] : fanout) {
     std::vector<std::size_t> next;
@@ -344,7 +371,8 @@ std::vector<Folder> MakeFolders(Random& random) {
 
 class Generator {
  public:
-  explicit Generator(fs::path root) : root_(std::move(root)), tree_(root_ / corpus::TreeFolder) {}
+  Generator(fs::path root, Shape shape)
+      : root_(std::move(root)), tree_(root_ / corpus::TreeFolder), shape_(shape) {}
 
   void Run() {
     for (std::string_view word : SpecialWords) {
@@ -357,41 +385,40 @@ class Generator {
         }
       }
     }
-    const std::vector<Folder> folders = MakeFolders(random_);
+    const std::vector<Folder> folders = MakeFolders(random_, shape_.topFolders);
     std::vector<const Folder*> visible, hidden;
     for (const Folder& folder : folders) {
       fs::create_directories(tree_ / folder.relative);
       (folder.hidden ? hidden : visible).push_back(&folder);
     }
 
-    for (int i = 0; i < ListedFileCount; ++i) {
+    for (int i = 0; i < shape_.listed; ++i) {
       const Folder& folder = *visible[random_.Below(visible.size())];
       const std::uint64_t r = random_.Below(100);
       const char* extension = r < 97 ? ".txt" : r < 99 ? ".TXT" : ".Txt";
       AddFile(folder.relative + Name(i) + extension, DrawListedSize(random_), true);
     }
     // What the listing must leave out: hidden files, other extensions, hidden folders.
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < shape_.hiddenFiles; ++i) {
       const Folder& folder = *visible[random_.Below(visible.size())];
       AddFile(folder.relative + "." + Name(i) + ".txt", random_.Between(1024, 8192), false);
     }
     constexpr const char* others[] = {".md", ".log", ".csv", ".txt.bak", ".text", "_txt", ""};
-    for (int i = 0; i < 800; ++i) {
+    for (int i = 0; i < shape_.otherFiles; ++i) {
       const Folder& folder = *visible[random_.Below(visible.size())];
       AddFile(folder.relative + Name(i) + others[random_.Below(std::size(others))],
               random_.Between(1024, 8192), false);
     }
-    for (int i = 0; i < 240; ++i) {
+    for (int i = 0; i < shape_.inHiddenFolders; ++i) {
       const Folder& folder = *hidden[random_.Below(hidden.size())];
       AddFile(folder.relative + Name(i) + ".txt", random_.Between(1024, 16384), false);
     }
-    WriteLarge();
+    if (shape_.large) WriteLarge();
     WriteExpected();
     std::printf(
-        "tarnwick_corpus: %zu folders, %d listed files of %.1f MiB, %zu other files, "
-        "a large file of %.0f MiB in %s\n",
-        folders.size(), ListedFileCount, static_cast<double>(listedBytes_) / (1 << 20), otherFiles_,
-        static_cast<double>(LargeFileSize) / (1 << 20), root_.c_str());
+        "tarnwick_corpus: %zu folders, %d listed files of %.1f MiB, %zu other files%s in %s\n",
+        folders.size(), shape_.listed, static_cast<double>(listedBytes_) / (1 << 20), otherFiles_,
+        shape_.large ? ", a large file of 1 GiB" : "", root_.c_str());
   }
 
  private:
@@ -464,6 +491,7 @@ class Generator {
 
   fs::path root_;
   fs::path tree_;
+  Shape shape_;
   Random random_{0x5eed7a2f};
   WordSource words_;
   std::vector<std::string> listed_;
@@ -479,12 +507,41 @@ std::string ReadStamp(const fs::path& path) {
   return line;
 }
 
+void Usage(FILE* to) {
+  std::fprintf(to, "usage: tarnwick_corpus [FOLDER]\n       tarnwick_corpus --tree FILES FOLDER\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const fs::path root = argc > 1 ? fs::path(argv[1]) : fs::path("/tmp/tarnwick-corpus");
+  fs::path root = "/tmp/tarnwick-corpus";
+  Shape shape = CoreShape;
+  std::string stampText(corpus::Stamp);
+  bool haveFolder = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "-h" || arg == "--help") {
+      Usage(stdout);
+      return 0;
+    }
+    if (arg == "--tree" && i + 1 < argc) {
+      const int files = std::atoi(argv[++i]);
+      if (files < 100) {
+        std::fprintf(stderr, "tarnwick_corpus: --tree needs a file count of 100 or more\n");
+        return 64;
+      }
+      shape = TreeShape(files);
+      stampText = std::string(corpus::TreeStamp) + ", " + std::to_string(files) + " files";
+    } else if (!arg.empty() && arg[0] != '-' && !haveFolder) {
+      root = arg;
+      haveFolder = true;
+    } else {
+      std::fprintf(stderr, "tarnwick_corpus: unknown argument '%s' (try --help)\n", argv[i]);
+      return 64;
+    }
+  }
   const fs::path stamp = root / corpus::StampFile;
-  if (ReadStamp(stamp) == corpus::Stamp) {
+  if (ReadStamp(stamp) == stampText) {
     std::printf("tarnwick_corpus: %s is up to date\n", root.c_str());
     return 0;
   }
@@ -494,7 +551,7 @@ int main(int argc, char** argv) {
   fs::remove_all(root / corpus::ExpectedFolder);
   fs::remove(root / corpus::LargeFile);
   fs::create_directories(root);
-  Generator(root).Run();
-  WriteFile(stamp, std::string(corpus::Stamp) + "\n");
+  Generator(root, shape).Run();
+  WriteFile(stamp, stampText + "\n");
   return 0;
 }

@@ -4,7 +4,6 @@
 // them, a recorder for the shell's open requests, and answering a real message box.
 
 #include <QAbstractButton>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QUrl>
 #include <QtTest>
@@ -14,6 +13,7 @@
 #include "app/Unit1.h"
 #include "app/viewAbout.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OneInstance.h"
 #include "platform/ui/Shell.h"
@@ -98,16 +98,42 @@ inline void AnswerNextBox(QMessageBox::StandardButton button, SeenBox& seen,
   });
 }
 
-inline void AddPaths(QListWidget& list, const std::vector<std::string>& paths) {
-  for (const std::string& path : paths) AddPathItem(list, path);
+// Appends the paths to the list's entries.
+inline void AddPaths(TListBox& list, const std::vector<std::string>& paths) {
+  std::vector<std::string> all = list.Paths();
+  all.insert(all.end(), paths.begin(), paths.end());
+  list.Assign(std::move(all));
 }
 
-inline QStringList PathsOf(const QListWidget& list) {
+inline QStringList PathsOf(const TListBox& list) {
   QStringList paths;
-  for (int row = 0; row < list.count(); ++row) {
-    paths << QString::fromStdString(PathItem(list, row));
-  }
+  for (int row = 0; row < list.Count(); ++row) paths << QString::fromStdString(list.Path(row));
   return paths;
+}
+
+// The texts that the list shows, in order.
+inline QStringList ShownTexts(const TListBox& list) {
+  QStringList texts;
+  for (int row = 0; row < list.Count(); ++row)
+    texts << list.model()->index(row, 0).data().toString();
+  return texts;
+}
+
+// Selects the row as the program's own code does: no handler runs.
+inline void SelectRow(TListBox& list, int row) {
+  list.setCurrentIndex(list.model()->index(row, 0));
+}
+
+// Where the row lies in the list's viewport, scrolled into view.
+inline QPoint RowCentre(TListBox& list, int row) {
+  const QModelIndex index = list.model()->index(row, 0);
+  list.scrollTo(index);
+  return list.visualRect(index).center();
+}
+
+// A primary-button click on the row, as the user's goes.
+inline void ClickRow(TListBox& list, int row) {
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, RowCentre(list, row));
 }
 
 }  // namespace apptest

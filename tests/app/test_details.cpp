@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <QDateTime>
-#include <QListWidget>
 #include <QLocale>
 #include <QSignalBlocker>
 #include <QtTest>
@@ -17,13 +16,16 @@
 #include "app/Unit1.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DateText.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Texts.h"
 #include "tests/app/AppTestKit.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/Fixtures.h"
 
+using apptest::ClickRow;
 using apptest::PathsOf;
+using apptest::RowCentre;
 using apptest::Texts;
 using formfixtures::BoxAnswers;
 using formfixtures::ScopedSettings;
@@ -82,9 +84,17 @@ bool ShowPage(TForm1& form, QWidget* page) {
   return formfixtures::ShowActive(form);
 }
 
+// The results or the file list, on its page on screen, holding paths.
+TListBox* ShownList(TForm1& form, bool results, const std::vector<std::string>& paths) {
+  if (!ShowPage(form, results ? form.ui.TabSheet3 : form.ui.TabSheet4)) return nullptr;
+  TListBox* list = results ? form.ui.HitList : form.ui.TextFileList;
+  list->Assign(paths);
+  return list;
+}
+
 // Press, release, then the second press that the system reports as a double-click.
-void DoubleClickRow(QListWidget& list, int row) {
-  const QPoint centre = list.visualItemRect(list.item(row)).center();
+void DoubleClickRow(TListBox& list, int row) {
+  const QPoint centre = RowCentre(list, row);
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, centre);
   QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, centre);
   QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, centre);
@@ -123,6 +133,13 @@ class TestDetails : public QObject {
   void fileListClickShowsNoDetails();
   void openExactPath_data();
   void openExactPath();
+  void clickOnSelectedResult_data();
+  void clickOnSelectedResult();
+  void onlyPrimaryButton_data();
+  void onlyPrimaryButton();
+  void doubleClickBelowEntries_data();
+  void doubleClickBelowEntries();
+  void keyboardSelectionShowsDetails();
 
  private:
   formfixtures::PrivateRuntimeDir runtimeDir_;
@@ -161,9 +178,9 @@ void TestDetails::largeFileSizeInFull() {
   const qint64 size = 3LL << 30;
   QVERIFY(truncate(path.c_str(), size) == 0);
   apptest::Windows form;
-  AddPathItem(*form->ui.HitList, path);
+  form->ui.HitList->Assign({path});
   BoxAnswers answers;
-  form->ui.HitList->setCurrentRow(0);
+  ClickRow(*form->ui.HitList, 0);
   QCOMPARE(form->ui.Label25->text(), QStringLiteral("3221225472 Bytes"));
   QVERIFY(answers.shown.empty());
 }
@@ -186,9 +203,9 @@ void TestDetails::sizeAndDates() {
 
   apptest::Windows form;
   QVERIFY(ShowPage(*form, form->ui.TabSheet3));
-  AddPathItem(*form->ui.HitList, path);
+  form->ui.HitList->Assign({path});
   BoxAnswers answers;
-  form->ui.HitList->setCurrentRow(0);
+  ClickRow(*form->ui.HitList, 0);
 
   QVERIFY(answers.shown.empty());
   QCOMPARE(form->ui.Label25->text(), QStringLiteral("%1 Bytes").arg(content.size()));
@@ -219,11 +236,11 @@ void TestDetails::unreadableDatesShowBlanks() {
   QVERIFY(ShowPage(*form, form->ui.TabSheet3));
   apptest::AddPaths(*form->ui.HitList, {readable, socket});
   BoxAnswers answers;
-  form->ui.HitList->setCurrentRow(0);
+  ClickRow(*form->ui.HitList, 0);
   QCOMPARE(form->ui.Label25->text(), QStringLiteral("4 Bytes"));
   QVERIFY(form->ui.Label4->text().trimmed().size() > 0);
 
-  form->ui.HitList->setCurrentRow(1);
+  ClickRow(*form->ui.HitList, 1);
   QCOMPARE(form->ui.Label25->text(), QStringLiteral("0 Bytes"));
   QCOMPARE(form->ui.Label23->text(), QStringLiteral(" "));
   QCOMPARE(form->ui.Label4->text(), QStringLiteral(" "));
@@ -258,13 +275,13 @@ void TestDetails::listedFileGone() {
   const std::string path = dir / "gone.txt";
   QVERIFY(fixtures::WriteFile(path, "soon gone"));
   apptest::Windows form;
-  QListWidget& list = handler == FileListDoubleClick ? *form->ui.TextFileList : *form->ui.HitList;
+  TListBox& list = handler == FileListDoubleClick ? *form->ui.TextFileList : *form->ui.HitList;
   QWidget* page = handler == FileListDoubleClick ? form->ui.TabSheet4 : form->ui.TabSheet3;
   QVERIFY(ShowPage(*form, page));
-  AddPathItem(list, path);
+  list.Assign({path});
   if (handler != ResultSelect) {
     const QSignalBlocker quiet(list);
-    list.setCurrentRow(0);
+    apptest::SelectRow(list, 0);
   }
   MarkLabels(*form);
   QVERIFY(unlink(path.c_str()) == 0);
@@ -274,15 +291,17 @@ void TestDetails::listedFileGone() {
   BoxAnswers answers;
   apptest::ShellRecorder shell;
   if (handler == ResultSelect) {
-    list.setCurrentRow(0);
+    ClickRow(list, 0);
   } else {
     DoubleClickRow(list, 0);
   }
 
-  QCOMPARE(
-      Texts(answers.shown),
-      QStringList{
-          QStringLiteral("TextFile: \r\n%1\r\ndoes not exist!").arg(QString::fromStdString(path))});
+  const QString notice =
+      QStringLiteral("TextFile: \r\n%1\r\ndoes not exist!").arg(QString::fromStdString(path));
+  // In the results the click that starts a double-click shows the details, so the notice too.
+  const QStringList expected =
+      handler == ResultDoubleClick ? QStringList{notice, notice} : QStringList{notice};
+  QCOMPARE(Texts(answers.shown), expected);
   QCOMPARE(answers.shown.front().Style, MB_NOTICE);
   QCOMPARE(QString::fromStdString(answers.shown.front().Caption),
            QString::fromStdString(Application().Title()));
@@ -315,7 +334,7 @@ void TestDetails::nothingToActOn() {
     // One listed file that exists and one that does not: neither may be acted on.
     const std::string present = dir / "present.txt";
     QVERIFY(fixtures::WriteFile(present, "here"));
-    for (QListWidget* list : {form->ui.HitList, form->ui.TextFileList}) {
+    for (TListBox* list : {form->ui.HitList, form->ui.TextFileList}) {
       apptest::AddPaths(*list, {present, dir / "absent.txt"});
     }
   }
@@ -344,12 +363,11 @@ void TestDetails::fileListClickShowsNoDetails() {
   QVERIFY(fixtures::WriteFile(path, "listed"));
   apptest::Windows form;
   QVERIFY(ShowPage(*form, form->ui.TabSheet4));
-  AddPathItem(*form->ui.TextFileList, path);
+  form->ui.TextFileList->Assign({path});
   MarkLabels(*form);
   BoxAnswers answers;
-  QTest::mouseClick(form->ui.TextFileList->viewport(), Qt::LeftButton, {},
-                    form->ui.TextFileList->visualItemRect(form->ui.TextFileList->item(0)).center());
-  QCOMPARE(form->ui.TextFileList->currentRow(), 0);
+  ClickRow(*form->ui.TextFileList, 0);
+  QCOMPARE(form->ui.TextFileList->ItemIndex(), 0);
   QVERIFY(LabelsMarked(*form));
   QVERIFY(answers.shown.empty());
 }
@@ -376,12 +394,11 @@ void TestDetails::openExactPath() {
   const std::string path = dir / name.toStdString();
   QVERIFY(fixtures::WriteFile(path, "open me"));
   apptest::Windows form;
-  QListWidget& list = results ? *form->ui.HitList : *form->ui.TextFileList;
-  QVERIFY(ShowPage(*form, results ? form->ui.TabSheet3 : form->ui.TabSheet4));
-  AddPathItem(list, path);
+  TListBox* list = ShownList(*form, results, {path});
+  QVERIFY(list);
   BoxAnswers answers;
   apptest::ShellRecorder shell;
-  DoubleClickRow(list, 0);
+  DoubleClickRow(*list, 0);
 
   QVERIFY(answers.shown.empty());
   QCOMPARE(shell.urls.size(), std::size_t{1});
@@ -391,6 +408,148 @@ void TestDetails::openExactPath() {
            QByteArray::fromStdString(path));
   const QString decoded = QString::fromUtf8(path.c_str());
   if (decoded.toUtf8().toStdString() == path) QCOMPARE(url, QUrl::fromLocalFile(decoded));
+}
+
+void TestDetails::clickOnSelectedResult_data() {
+  QTest::addColumn<bool>("deleted");
+  QTest::newRow("grown since it was selected") << false;
+  QTest::newRow("deleted since it was selected") << true;
+}
+
+void TestDetails::clickOnSelectedResult() {
+  QFETCH(bool, deleted);
+  ScopedSettings settings;
+  fixtures::TempDir dir;
+  const std::string path = dir / "result.txt";
+  QVERIFY(fixtures::WriteFile(path, "four"));
+  apptest::Windows form;
+  QVERIFY(ShowPage(*form, form->ui.TabSheet3));
+  form->ui.HitList->Assign({path});
+  BoxAnswers answers;
+  ClickRow(*form->ui.HitList, 0);
+  QCOMPARE(form->ui.Label25->text(), QStringLiteral("4 Bytes"));
+  if (deleted) {
+    QCOMPARE(unlink(path.c_str()), 0);
+  } else {
+    QVERIFY(fixtures::WriteFile(path, "eight by"));
+  }
+  ClickRow(*form->ui.HitList, 0);
+  if (deleted) {
+    QCOMPARE(Texts(answers.shown), QStringList{QStringLiteral("TextFile: \r\n%1\r\ndoes not exist!")
+                                                   .arg(QString::fromStdString(path))});
+  } else {
+    QCOMPARE(form->ui.Label25->text(), QStringLiteral("8 Bytes"));
+    QVERIFY(answers.shown.empty());
+  }
+}
+
+void TestDetails::onlyPrimaryButton_data() {
+  QTest::addColumn<bool>("results");
+  QTest::addColumn<int>("button");
+  QTest::addColumn<bool>("twice");
+
+  for (bool results : {true, false}) {
+    const char* list = results ? "results" : "file list";
+    for (const auto& [name, button] :
+         {std::pair{"primary", int(Qt::LeftButton)}, std::pair{"secondary", int(Qt::RightButton)},
+          std::pair{"middle", int(Qt::MiddleButton)}}) {
+      QTest::addRow("%s, %s click", list, name) << results << button << false;
+      QTest::addRow("%s, %s double-click", list, name) << results << button << true;
+    }
+  }
+}
+
+void TestDetails::onlyPrimaryButton() {
+  QFETCH(bool, results);
+  QFETCH(int, button);
+  QFETCH(bool, twice);
+
+  ScopedSettings settings;
+  fixtures::TempDir dir;
+  const std::string path = dir / "listed.txt";
+  QVERIFY(fixtures::WriteFile(path, "three"));
+  apptest::Windows form;
+  TListBox* shown = ShownList(*form, results, {path});
+  QVERIFY(shown);
+  TListBox& list = *shown;
+  MarkLabels(*form);
+  BoxAnswers answers;
+  apptest::ShellRecorder shell;
+  const auto pressed = Qt::MouseButton(button);
+  const QPoint at = RowCentre(list, 0);
+  QTest::mouseClick(list.viewport(), pressed, {}, at);
+  if (twice) {
+    QTest::mouseDClick(list.viewport(), pressed, {}, at);
+    QTest::mouseRelease(list.viewport(), pressed, {}, at);
+  }
+
+  const bool primary = pressed == Qt::LeftButton;
+  QCOMPARE(list.ItemIndex(), primary ? 0 : -1);
+  QCOMPARE(shell.urls.size(), std::size_t(primary && twice ? 1 : 0));
+  QCOMPARE(LabelsMarked(*form), !(primary && results));
+  if (primary && results) QCOMPARE(form->ui.Label25->text(), QStringLiteral("5 Bytes"));
+  QVERIFY(answers.shown.empty());
+}
+
+void TestDetails::doubleClickBelowEntries_data() {
+  QTest::addColumn<bool>("results");
+  QTest::addColumn<int>("selected");  // -1: none
+  for (bool results : {true, false}) {
+    const char* list = results ? "results" : "file list";
+    QTest::addRow("%s, the second entry selected", list) << results << 1;
+    QTest::addRow("%s, none selected", list) << results << -1;
+  }
+}
+
+void TestDetails::doubleClickBelowEntries() {
+  QFETCH(bool, results);
+  QFETCH(int, selected);
+
+  ScopedSettings settings;
+  fixtures::TempDir dir;
+  const std::vector<std::string> paths = {dir / "first.txt", dir / "second.txt"};
+  for (const std::string& path : paths) QVERIFY(fixtures::WriteFile(path, "here"));
+  apptest::Windows form;
+  TListBox* shown = ShownList(*form, results, paths);
+  QVERIFY(shown);
+  TListBox& list = *shown;
+  if (selected >= 0) apptest::SelectRow(list, selected);
+  BoxAnswers answers;
+  apptest::ShellRecorder shell;
+  const QPoint below(30, list.viewport()->height() - 4);
+  QVERIFY(!list.indexAt(below).isValid());
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, below);
+  QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, below);
+  QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, below);
+
+  QCOMPARE(list.ItemIndex(), selected);
+  QVERIFY(answers.shown.empty());
+  if (selected < 0) {
+    QVERIFY(shell.urls.empty());
+  } else {
+    QCOMPARE(shell.urls.size(), std::size_t{1});
+    QCOMPARE(shell.urls.front().toLocalFile().toStdString(), paths[std::size_t(selected)]);
+  }
+}
+
+void TestDetails::keyboardSelectionShowsDetails() {
+  ScopedSettings settings;
+  fixtures::TempDir dir;
+  const std::vector<std::string> paths = {dir / "one.txt", dir / "two.txt"};
+  QVERIFY(fixtures::WriteFile(paths[0], "1"));
+  QVERIFY(fixtures::WriteFile(paths[1], "twenty-two"));
+  apptest::Windows form;
+  QVERIFY(ShowPage(*form, form->ui.TabSheet3));
+  form->ui.HitList->Assign(paths);
+  BoxAnswers answers;
+  ClickRow(*form->ui.HitList, 0);
+  QCOMPARE(form->ui.Label25->text(), QStringLiteral("1 Bytes"));
+  QTest::keyClick(form->ui.HitList, Qt::Key_Down);
+  QCOMPARE(form->ui.HitList->ItemIndex(), 1);
+  QCOMPARE(form->ui.Label25->text(), QStringLiteral("10 Bytes"));
+  QTest::keyClick(form->ui.HitList, Qt::Key_Home);
+  QCOMPARE(form->ui.Label25->text(), QStringLiteral("1 Bytes"));
+  QVERIFY(answers.shown.empty());
 }
 
 TARNWICK_APP_TEST_MAIN(TestDetails)

@@ -12,6 +12,7 @@
 #include "app/Unit1.h"
 #include "core/FindFile.h"
 #include "platform/ui/FolderChooser.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/Texts.h"
 #include "tests/app/FormFixtures.h"
 #include "tests/support/AppTestMain.h"
@@ -47,10 +48,17 @@ struct TTree {
   fixtures::TempDir dir;
 };
 
-QStringList Items(const QListWidget& list) {
+QStringList Items(const TListBox& list) {
   QStringList items;
-  for (int row = 0; row < list.count(); ++row) items << QString::fromStdString(PathItem(list, row));
+  for (const std::string& path : list.Paths()) items << QString::fromStdString(path);
   return items;
+}
+
+QStringList Shown(const TListBox& list) {
+  QStringList texts;
+  for (int row = 0; row < list.Count(); ++row)
+    texts << list.model()->index(row, 0).data().toString();
+  return texts;
 }
 
 QStringList Sorted(QStringList list) {
@@ -80,9 +88,9 @@ class PaintWatch : public QObject {
 std::unique_ptr<TForm1> PreparedForm() {
   auto form = std::make_unique<TForm1>();
   if (!formfixtures::ShowActive(*form)) return nullptr;
-  AddPathItem(*form->ui.TextFileList, "old");
+  form->ui.TextFileList->Assign({"old"});
   form->ui.Label7->setText(QStringLiteral("before"));
-  form->ui.HitList->addItem(QStringLiteral("earlier result"));
+  form->ui.HitList->Assign({"earlier result"});
   form->ui.PageControl1->setCurrentWidget(form->ui.TabSheet1);
   form->ui.Button2->setFocus();
   return form;
@@ -224,7 +232,7 @@ void TestFileList::refresh() {
   QVERIFY(QApplication::focusWidget() != nullptr);
   QCOMPARE(QApplication::focusWidget()->objectName(), focus);
   if (focus == "Edit3" && !filter.isEmpty()) QCOMPARE(ui.Edit3->selectedText(), filter);
-  QCOMPARE(ui.HitList->count(), 1);
+  QCOMPARE(ui.HitList->Count(), 1);
   if (mask.isEmpty()) {
     QCOMPARE(Items(*ui.TextFileList), QStringList{"old"});
     QCOMPARE(ui.Label7->text(), QStringLiteral("before"));
@@ -250,8 +258,9 @@ void TestFileList::refresh() {
     collected << QString::fromStdString(path);
   }
   QCOMPARE(items, collected);
-  QVERIFY(!ui.TextFileList->isSortingEnabled());
-  QVERIFY(ui.TextFileList->selectedItems().isEmpty());
+  QCOMPARE(Shown(*ui.TextFileList), collected);
+  QCOMPARE(ui.TextFileList->ItemIndex(), -1);
+  QVERIFY(ui.TextFileList->selectionModel()->selectedIndexes().isEmpty());
   QCOMPARE(ui.Label7->text(), QStringLiteral("Number Of Files In Directory: %1").arg(files.size()));
   QCOMPARE(ui.PageControl1->currentWidget(), ui.TabSheet4);
 }
@@ -380,15 +389,13 @@ void TestFileList::nameNotUtf8() {
   TForm1 form;
   form.ui.txtFolder->setText(FromLocal(folder.Path()));
   form.Button2Click();
-  QCOMPARE(form.ui.TextFileList->count(), 2);
-  QStringList shown;
+  QCOMPARE(form.ui.TextFileList->Count(), 2);
   std::vector<std::string> kept;
-  for (int row = 0; row < form.ui.TextFileList->count(); ++row) {
-    const QListWidgetItem* item = form.ui.TextFileList->item(row);
-    const QByteArray bytes = item->data(Qt::UserRole).toByteArray();
-    QCOMPARE(item->text(), QFile::decodeName(bytes));
-    QCOMPARE(PathItem(*form.ui.TextFileList, row), bytes.toStdString());
-    kept.push_back(bytes.toStdString());
+  for (int row = 0; row < form.ui.TextFileList->Count(); ++row) {
+    const std::string& bytes = form.ui.TextFileList->Path(row);
+    QCOMPARE(Shown(*form.ui.TextFileList).at(row),
+             QFile::decodeName(QByteArray::fromStdString(bytes)));
+    kept.push_back(bytes);
   }
   std::sort(kept.begin(), kept.end());
   QCOMPARE(kept, (std::vector<std::string>{utf8, latin1}));
@@ -511,7 +518,7 @@ void TestFileList::subfolderSwitch() {
   // The list stays as the last refresh made it.
   QCOMPARE(Items(*form.ui.TextFileList), listed);
   form.Button2Click();
-  QCOMPARE(form.ui.TextFileList->count(), 4);
+  QCOMPARE(form.ui.TextFileList->Count(), 4);
 }
 
 TARNWICK_APP_TEST_MAIN(TestFileList)

@@ -314,7 +314,7 @@ void TestMainWindow::tooltips() {
   TForm1 form;
   QVERIFY(formfixtures::ShowActive(form));
   // Resting the pointer over a list: the tooltip event at its middle.
-  const auto rest = [](QListWidget& list) {
+  const auto rest = [](TListBox& list) {
     QWidget* viewport = list.viewport();
     const QPoint at = viewport->rect().center();
     QHelpEvent event(QEvent::ToolTip, at, viewport->mapToGlobal(at));
@@ -322,7 +322,7 @@ void TestMainWindow::tooltips() {
   };
 
   form.ui.PageControl1->setCurrentWidget(form.ui.TabSheet4);
-  new QListWidgetItem(QStringLiteral("/a.txt"), form.ui.TextFileList);
+  form.ui.TextFileList->Assign({"/a.txt"});
   QVERIFY(form.ui.TextFileList->toolTip().isEmpty());
   rest(*form.ui.TextFileList);
   QVERIFY(!QToolTip::isVisible());

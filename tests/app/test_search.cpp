@@ -42,7 +42,7 @@ bool PrepareStep3(TForm1& form, const QString& edit1, const QString& edit2 = {})
   form.ui.PageControl1->setCurrentWidget(form.ui.TabSheet2);
   if (!formfixtures::ShowActive(form)) return false;
   form.ui.Button1->setFocus();
-  AddPathItem(*form.ui.HitList, EarlierResult);
+  form.ui.HitList->Assign({EarlierResult});
   form.ui.Edit1->setText(edit1);
   form.ui.Edit2->setText(edit2);
   form.ui.CSensitive1->setChecked(true);
@@ -331,7 +331,7 @@ void TestSearch::closingNotice() {
   QStringList expected;
   for (int row : hits) expected << QString::fromStdString(files[row]);
   QCOMPARE(PathsOf(*form->ui.HitList), expected);
-  QVERIFY(form->ui.HitList->selectedItems().isEmpty());
+  QCOMPARE(form->ui.HitList->ItemIndex(), -1);
   QVERIFY(form->ui.Label26->isHidden());
   if (hits.isEmpty()) {
     QCOMPARE(form->ui.PageControl1->currentWidget(), form->ui.TabSheet2);
@@ -351,7 +351,7 @@ void TestSearch::secondRunStartsAfresh() {
   BoxAnswers answers;
   form->Button1Click();
   QCOMPARE(PathsOf(*form->ui.HitList), AsStrings({files[0]}));
-  form->ui.HitList->setCurrentRow(0);
+  apptest::ClickRow(*form->ui.HitList, 0);
   QCOMPARE(form->ui.Label25->text(), QStringLiteral("5 Bytes"));
   const QString created = form->ui.Label23->text();
   const QString written = form->ui.Label4->text();
@@ -361,13 +361,13 @@ void TestSearch::secondRunStartsAfresh() {
   form->ui.Edit1->setText(QStringLiteral("dog"));
   form->Button1Click();
   QCOMPARE(PathsOf(*form->ui.HitList), AsStrings({files[1]}));
-  QVERIFY(form->ui.HitList->selectedItems().isEmpty());
+  QCOMPARE(form->ui.HitList->ItemIndex(), -1);
   QCOMPARE(form->ui.Label25->text(), QStringLiteral("5 Bytes"));
   QCOMPARE(form->ui.Label23->text(), created);
   QCOMPARE(form->ui.Label4->text(), written);
   form->ui.Edit1->setText(QStringLiteral("bird"));
   form->Button1Click();
-  QCOMPARE(form->ui.HitList->count(), 0);
+  QCOMPARE(form->ui.HitList->Count(), 0);
   QCOMPARE(Texts(answers.shown), (QStringList{Summary(1), Summary(1), NoMatchNotice}));
 }
 
@@ -412,7 +412,7 @@ void TestSearch::unreadableFileEndsRun() {
   QCOMPARE(form->ui.PageControl1->currentWidget(), form->ui.TabSheet2);
 
   // A later run starts afresh and hides the label again.
-  delete form->ui.TextFileList->takeItem(1);
+  form->ui.TextFileList->Assign({first, last});
   form->ui.Button1->click();
   QCOMPARE(PathsOf(*form->ui.HitList), AsStrings({first, last}));
   QVERIFY(form->ui.Label26->isHidden());
@@ -462,7 +462,7 @@ void TestSearch::tooLongText() {
     QCOMPARE(PathsOf(*form->ui.HitList), QStringList{QString::fromStdString(EarlierResult)});
   } else {
     QCOMPARE(notice, NoMatchNotice);
-    QCOMPARE(form->ui.HitList->count(), 0);
+    QCOMPARE(form->ui.HitList->Count(), 0);
   }
   QVERIFY(form->ui.Label26->isHidden());
 }
@@ -490,7 +490,7 @@ void TestSearch::realNoticeAndSummary() {
   form->ui.Button1->click();
   QCOMPARE(seen.Text, Summary(1));
   QCOMPARE(pageWhileUp, form->ui.TabSheet3);
-  QCOMPARE(form->ui.HitList->count(), 1);
+  QCOMPARE(form->ui.HitList->Count(), 1);
 }
 
 void TestSearch::realQuestionAnsweredNo() {

@@ -82,7 +82,7 @@ void TestSettings::firstStart() {
     QVERIFY(!held.case1 && !held.partial1 && !held.case2 && !held.partial2);
     QCOMPARE(form.ui.Label7->text(), QStringLiteral("Number Of Files In Directory: 0"));
     QCOMPARE(form.ui.PageControl1->currentWidget(), form.ui.TabSheet1);
-    QCOMPARE(form.ui.TextFileList->count(), 0);
+    QCOMPARE(form.ui.TextFileList->Count(), 0);
     QVERIFY(form.FindFile1->InSubFolders());
     QCOMPARE(form.FindFile1->FileMask(), std::string("*.txt"));
     QCOMPARE(form.FindFile1->Path(), std::string("/"));

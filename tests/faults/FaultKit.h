@@ -11,12 +11,11 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QListWidget>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "platform/ui/Texts.h"
+#include "platform/ui/ListBox.h"
 
 namespace faultkit {
 
@@ -123,11 +122,9 @@ inline bool MakeSparse(const std::string& path, long long size, long long offset
 }
 
 // The exact bytes that a list box keeps for its items, in order.
-inline QList<QByteArray> Bytes(const QListWidget& list) {
+inline QList<QByteArray> Bytes(const TListBox& list) {
   QList<QByteArray> items;
-  for (int row = 0; row < list.count(); ++row) {
-    items << QByteArray::fromStdString(PathItem(list, row));
-  }
+  for (const std::string& path : list.Paths()) items << QByteArray::fromStdString(path);
   return items;
 }
 

@@ -122,18 +122,18 @@ void TestFaultsFiles::oddNames() {
 
   Refresh(*form, dir.Path());
   QCOMPARE(Bytes(*form->ui.TextFileList), QList<QByteArray>{B(path)});
-  QCOMPARE(form->ui.TextFileList->item(0)->text(), QFile::decodeName(B(path)));
+  QCOMPARE(apptest::ShownTexts(*form->ui.TextFileList), QStringList{QFile::decodeName(B(path))});
   QCOMPARE(form->ui.Label7->text(), QStringLiteral("Number Of Files In Directory: 1"));
 
   Search(*form, QStringLiteral("NEEDLE"));
   QCOMPARE(Bytes(*form->ui.HitList), QList<QByteArray>{B(path)});
 
-  form->ui.HitList->setCurrentRow(0);
+  apptest::ClickRow(*form->ui.HitList, 0);
   QCOMPARE(form->ui.Label25->text(), QStringLiteral("%1 Bytes").arg(Content.size()));
   QVERIFY(form->ui.Label23->text() != QLatin1String(" "));
   QVERIFY(form->ui.Label4->text() != QLatin1String(" "));
   form->HitListDblClick();
-  form->ui.TextFileList->setCurrentRow(0);
+  apptest::SelectRow(*form->ui.TextFileList, 0);
   form->TextFileListDblClick();
 
   QCOMPARE(Texts(answers.shown), QStringList{Summary(1)});
@@ -160,7 +160,7 @@ void TestFaultsFiles::pathsPastTheLimit() {
   QCOMPARE(Bytes(*form->ui.HitList), Bytes(files));
   QCOMPARE(Texts(answers.shown), QStringList{Summary(20)});
 
-  form->ui.HitList->setCurrentRow(19);
+  apptest::ClickRow(*form->ui.HitList, 19);
   QCOMPARE(form->ui.Label25->text(), QStringLiteral("%1 Bytes").arg(Content.size()));
   QVERIFY(form->ui.Label4->text() != QLatin1String(" "));
   form->HitListDblClick();
@@ -191,7 +191,7 @@ void TestFaultsFiles::pathsPastTheLimit() {
            Bytes(std::vector<std::string>(files.begin(), files.end() - 1)));
   apptest::AddPaths(*form->ui.HitList, {files.back()});
   answers.shown.clear();
-  form->ui.HitList->setCurrentRow(19);
+  apptest::ClickRow(*form->ui.HitList, 19);
   QCOMPARE(Texts(answers.shown),
            QStringList{FromLocal("TextFile: \r\n" + files.back() + "\r\ndoes not exist!")});
 }
@@ -241,7 +241,7 @@ void TestFaultsFiles::specialEntries() {
   apptest::AddPaths(*form->ui.HitList, {dir / "fifo.txt"});
   {
     const faultkit::HangGuard guard(60, "details of a FIFO");
-    form->ui.HitList->setCurrentRow(form->ui.HitList->count() - 1);
+    apptest::ClickRow(*form->ui.HitList, form->ui.HitList->Count() - 1);
     form->HitListDblClick();
   }
   QCOMPARE(form->ui.Label25->text(), QStringLiteral("0 Bytes"));
@@ -282,7 +282,7 @@ void TestFaultsFiles::unreadable() {
 
     answers.shown.clear();
     apptest::AddPaths(*form->ui.HitList, {dir / "locked.txt"});
-    form->ui.HitList->setCurrentRow(form->ui.HitList->count() - 1);
+    apptest::ClickRow(*form->ui.HitList, form->ui.HitList->Count() - 1);
     QCOMPARE(form->ui.Label25->text(), QStringLiteral("%1 Bytes").arg(Content.size()));
     QCOMPARE(form->ui.Label23->text(), QStringLiteral(" "));
     QCOMPARE(form->ui.Label4->text(), QStringLiteral(" "));
@@ -416,7 +416,7 @@ void TestFaultsFiles::sparseAbove4GiB() {
   QCOMPARE(Bytes(*form->ui.TextFileList), QList<QByteArray>{B(path)});
   Search(*form, QStringLiteral("needle"));
   QCOMPARE(Bytes(*form->ui.HitList), QList<QByteArray>{B(path)});
-  form->ui.HitList->setCurrentRow(0);
+  apptest::ClickRow(*form->ui.HitList, 0);
   QCOMPARE(form->ui.Label25->text(), QStringLiteral("5368709220 Bytes"));
   QCOMPARE(Texts(answers.shown), QStringList{Summary(1)});
 }

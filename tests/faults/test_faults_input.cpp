@@ -77,7 +77,7 @@ void TestFaultsInput::oneBlank() {
   form->ui.PMatch1->setChecked(partial);
   BoxAnswers answers;
   form->ui.Button1->click();
-  QCOMPARE(form->ui.HitList->count(), hit ? 1 : 0);
+  QCOMPARE(form->ui.HitList->Count(), hit ? 1 : 0);
   QCOMPARE(answers.shown.size(), std::size_t{1});
 }
 

@@ -87,13 +87,14 @@ xv_screenshot "$shots/search-results.png"
 [[ $(identify -format '%wx%h' "$shots/search-results.png") == "${XV_SCREEN_W}x${XV_SCREEN_H}" ]] ||
   xv_fail "no screenshot of the results"
 
-# Each of the three rows opens its file; below them the list is empty and nothing opens.
-for row in 0 1 2 3; do
+# Each of the three rows opens its file; below them the list is empty, and a double-click
+# there opens the selected row's file, the third, once more.
+for row in 0 1 2; do
   click $((24 + 100)) $((24 + 7 + 13 * row)) --repeat 2 --delay 100
   sleep 0.6
 done
-opened_three() { (($(grep -c . "$XV_WORK/opened") >= 3)); }
-xv_until 5 opened_three || xv_fail "double-clicks opened: $(cat "$XV_WORK/opened")"
+opened_count() { (($(grep -c . "$XV_WORK/opened") >= $1)); }
+xv_until 5 opened_count 3 || xv_fail "double-clicks opened: $(cat "$XV_WORK/opened")"
 sleep 1
 opened=$(sort "$XV_WORK/opened")
 [[ $opened == "$hits" ]] || xv_fail "the hits opened differ
@@ -101,8 +102,14 @@ opened=$(sort "$XV_WORK/opened")
 $hits
 --- opened
 $opened"
+third=$(sed -n 3p "$XV_WORK/opened")
+click $((24 + 100)) $((24 + 7 + 13 * 3)) --repeat 2 --delay 100
+xv_until 5 opened_count 4 || xv_fail "a double-click below the rows opened nothing"
+sleep 1
+[[ $(grep -c . "$XV_WORK/opened") -eq 4 && $(sed -n 4p "$XV_WORK/opened") == "$third" ]] ||
+  xv_fail "a double-click below the rows opened: $(sed -n '4,$p' "$XV_WORK/opened")"
 
 xv_stop "$app" TERM
 grep -qx 'TextToFind=cat' "$XV_INI" || xv_fail "the typed word did not reach Edit1: $(cat "$XV_INI")"
-xv_log "3 hits listed, details shown, each hit opened; screenshots in $shots"
+xv_log "3 hits listed, details shown, each hit opened, the selected one from below the rows; screenshots in $shots"
 xv_finish
