@@ -34,6 +34,10 @@ bool SameName(std::string_view a, std::string_view b) {
          });
 }
 
+bool IsLineEnd(char c) {
+  return c == '\n' || c == '\r';
+}
+
 // One line of the text: [begin, end) without its line end; next is where the following line
 // starts.
 struct TLine {
@@ -42,25 +46,33 @@ struct TLine {
   std::size_t next;
 };
 
-// The lines of a text from its start on, in order.
+// The lines of a text from its start on, in order. The next CR and the next LF are each found
+// once and kept until a line passes them, so a text without CR costs one search for it.
 class TLines {
  public:
-  explicit TLines(std::string_view text) : text_(text) {}
+  explicit TLines(std::string_view text)
+      : text_(text), lf_(text.find('\n')), cr_(text.find('\r')) {}
 
   [[nodiscard]] bool AtEnd() const { return pos_ >= text_.size(); }
 
   TLine Next() {
-    const std::size_t newline = text_.find('\n', pos_);
-    TLine line{pos_, newline == npos ? text_.size() : newline,
-               newline == npos ? text_.size() : newline + 1};
-    if (line.end > line.begin && text_[line.end - 1] == '\r') --line.end;
-    pos_ = line.next;
+    if (lf_ != npos && lf_ < pos_) lf_ = text_.find('\n', pos_);
+    if (cr_ != npos && cr_ < pos_) cr_ = text_.find('\r', pos_);
+    const std::size_t end = std::min({lf_, cr_, text_.size()});
+    std::size_t next = end;
+    if (end < text_.size()) {
+      next = end + (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n' ? 2 : 1);
+    }
+    const TLine line{pos_, end, next};
+    pos_ = next;
     return line;
   }
 
  private:
   std::string_view text_;
   std::size_t pos_ = 0;
+  std::size_t lf_;
+  std::size_t cr_;
 };
 
 struct TEntry {
@@ -139,6 +151,14 @@ TPlace Locate(std::string_view text, std::string_view section, std::string_view 
   return place;
 }
 
+// How the text's first line ends; LF when it has no line end.
+std::string_view LineEndOf(std::string_view text) {
+  const std::size_t lf = text.find('\n');
+  const std::size_t cr = text.substr(0, lf).find('\r');
+  if (cr == npos) return "\n";
+  return cr + 1 == lf ? "\r\n" : "\r";
+}
+
 }  // namespace
 
 std::optional<std::string_view> FindIniValue(std::string_view text, std::string_view section,
@@ -162,11 +182,11 @@ void PutIniValue(std::string& text, std::string_view section, std::string_view k
     text.replace(place.valueBegin, place.valueEnd - place.valueBegin, value);
     return;
   }
-  const std::string_view lineEnd = "\n";
+  const std::string_view lineEnd = LineEndOf(text);
   const bool newSection = place.sectionEnd == npos;
   const std::size_t at = newSection ? text.size() : place.sectionEnd;
   std::string lines;
-  if (at > 0 && text[at - 1] != '\n') lines.append(lineEnd);
+  if (at > 0 && !IsLineEnd(text[at - 1])) lines.append(lineEnd);
   if (newSection) lines.append("[").append(Trim(section)).append("]").append(lineEnd);
   lines.append(Trim(key)).append("=").append(value).append(lineEnd);
   text.insert(at, lines);

@@ -6,7 +6,7 @@
 
 // The text of a settings file, as bytes: sections "[Name]" and lines "Key=Value".
 //
-// Lines end in LF or CR LF. A section line has "[" as its first non-blank
+// Lines end in CR LF, LF or a lone CR. A section line has "[" as its first non-blank
 // character and ends its name at the first "]"; a line with ";" as its first non-blank
 // character is a comment; a key line needs "=" and a non-empty name. Blanks (space, tab)
 // around section and key names are ignored, in the text and in the calls, and names compare
@@ -27,7 +27,8 @@
 // Sets the key's value in text; only for what CanStoreIniValue admits. An existing key
 // changes only its value's bytes. A new key goes after the last key line of the section's first
 // occurrence (directly after its header when it has none), a new section at the end. Added
-// lines end in LF, and a missing line end is added before them.
+// lines end like the text's first line (LF when it has none), and a missing line end is added
+// before them.
 void PutIniValue(std::string& text, std::string_view section, std::string_view key,
                  std::string_view value);
 

@@ -140,11 +140,14 @@ void TestFaultsSettings::damaged_data() {
              "TextToFind=two\n")
       << values << QList<QByteArray>{"FileMask=second*\n", "[TEXTSEARCH1]\nTextToFind=two\n"};
 
-  // With carriage returns alone the whole file is one line: a section line whose rest is
-  // ignored.
+  // A carriage return alone ends a line too, and the lines that the exit adds end in one.
+  values = Defaults;
+  values.subfolders = false;
+  values.filter = "cr*";
   QTest::newRow("carriage returns alone")
-      << QByteArray("[General]\rUseSubFolders=0\rFileMask=cr*\r") << Defaults
-      << QList<QByteArray>{"[General]\rUseSubFolders=0\rFileMask=cr*\r"};
+      << QByteArray("[General]\rUseSubFolders=0\rFileMask=cr*\r") << values
+      << QList<QByteArray>{"[General]\rUseSubFolders=0\rFileMask=" + Changed.filter.toUtf8() +
+                           "\rInitialFolder=" + Changed.folder.toUtf8() + "\r[TextSearch1]\r"};
 
   // A byte-order mark that an editor put at the start is no part of the first line.
   values = Defaults;

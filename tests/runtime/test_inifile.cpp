@@ -108,6 +108,12 @@ void TestIniFile::read_data() {
                               << QByteArray("k") << QByteArray("v ");
   QTest::newRow("CRLF section line")
       << QByteArray("[A]\r\nj=w\r\n") << QByteArray("A") << QByteArray("j") << QByteArray("w");
+  QTest::newRow("lone CR lines") << QByteArray("[A]\rj=w\rk=v \r") << QByteArray("A")
+                                 << QByteArray("k") << QByteArray("v ");
+  QTest::newRow("lone CR ends the value")
+      << QByteArray("[A]\nk=one\rtwo\n") << QByteArray("A") << QByteArray("k") << QByteArray("one");
+  QTest::newRow("mixed line ends") << QByteArray("[A]\r\nx=1\r[B]\nk=b\r\n[A]\rk=2\n")
+                                   << QByteArray("A") << QByteArray("k") << QByteArray("2");
   QTest::newRow("no final line break")
       << QByteArray("[A]\nk=last") << QByteArray("A") << QByteArray("k") << QByteArray("last");
   QTest::newRow("empty value is not the default")
@@ -302,7 +308,22 @@ void TestIniFile::write_data() {
       << QByteArray("x=0\n[A]\nj=2\n");
   QTest::newRow("new key in a CRLF section")
       << true << QByteArray("[A]\r\nk=1\r\n") << QByteArray("A") << QByteArray("j")
-      << QByteArray("2") << QByteArray("[A]\r\nk=1\r\nj=2\n");
+      << QByteArray("2") << QByteArray("[A]\r\nk=1\r\nj=2\r\n");
+  QTest::newRow("new key in a lone-CR file")
+      << true << QByteArray("[A]\rk=1\r[B]\r") << QByteArray("A") << QByteArray("j")
+      << QByteArray("2") << QByteArray("[A]\rk=1\rj=2\r[B]\r");
+  QTest::newRow("new section in a CRLF file")
+      << true << QByteArray("[A]\r\nk=1\r\n") << QByteArray("B") << QByteArray("k")
+      << QByteArray("2") << QByteArray("[A]\r\nk=1\r\n[B]\r\nk=2\r\n");
+  QTest::newRow("missing final line end added as the file's own")
+      << true << QByteArray("[A]\r\nk=1") << QByteArray("A") << QByteArray("j") << QByteArray("2")
+      << QByteArray("[A]\r\nk=1\r\nj=2\r\n");
+  QTest::newRow("the first line end counts")
+      << true << QByteArray("; note\r[A]\nk=1\n") << QByteArray("A") << QByteArray("j")
+      << QByteArray("2") << QByteArray("; note\r[A]\nk=1\nj=2\r");
+  QTest::newRow("replaced value before a lone CR")
+      << true << QByteArray("[A]\rk=1\rj=2") << QByteArray("A") << QByteArray("k")
+      << QByteArray("33") << QByteArray("[A]\rk=33\rj=2");
   QTest::newRow("new section at the end")
       << true << QByteArray("x=0\n[A]\nk=1\n\n") << QByteArray("B") << QByteArray("k")
       << QByteArray("2") << QByteArray("x=0\n[A]\nk=1\n\n[B]\nk=2\n");
