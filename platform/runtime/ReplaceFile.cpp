@@ -83,6 +83,8 @@ class TTemporaryFile {
 
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::optional<mode_t> mode,
                  std::optional<TFileStamp>& stamp) {
+  // The rename needs only the folder's permission; a file the user may not write stays too.
+  if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) return false;
   TTemporaryFile file(path);
   if (!file.IsOpen()) return false;
   if (mode && fchmod(file.Descriptor(), *mode) != 0) return false;

@@ -12,8 +12,9 @@
 // ".<name>.tmp-<pid>-<n>" in the same folder is written whole, synced and renamed over the
 // old one, then the folder is synced (that result is ignored). The new file gets mode when it
 // is given, else 0644 under the umask; stamp gets its state (nullopt when it cannot be read).
-// False, with the old file and no new one left, when the folder is missing or not writable,
-// and when a write, the sync, the close or the rename fails. A process killed meanwhile leaves the
+// False, with the old file and no new one left, when the user may not write an existing file
+// at path, when the folder is missing or not writable, and when a write, the sync, the close
+// or the rename fails. A process killed meanwhile leaves the
 // old file or the new one whole, and may leave the hidden file beside it.
 [[nodiscard]] bool ReplaceFile(const std::string& path, std::string_view bytes,
                                std::optional<mode_t> mode, std::optional<TFileStamp>& stamp);

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr char kDefault[] = "<default>";
+constexpr uid_t Nobody = 65534;
 
 std::string Bytes(const QByteArray& bytes) {
   return std::string(bytes.constData(), bytes.size());
@@ -79,6 +80,7 @@ class TestIniFile : public QObject {
   void writeFailure_data();
   void writeFailure();
   void writeFailureWhenFileCannotGrow();
+  void writeRefusedOnReadOnlyFile();
   void killDuringWrites();
 };
 
@@ -533,6 +535,39 @@ void TestIniFile::writeFailureWhenFileCannotGrow() {
   QCOMPARE(status, 0);
   QCOMPARE(ReadFile(path), before);
   QCOMPARE(Entries(dir), QStringList{"settings.ini"});
+}
+
+// A settings file that the user may not write stays as it is, although its folder would let
+// the rename replace it.
+void TestIniFile::writeRefusedOnReadOnlyFile() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const std::string path = PathIn(dir, "settings.ini");
+  const std::string before = "[A]\nk=old\n";
+  WriteFile(path, before);
+  QVERIFY(chmod(path.c_str(), 0444) == 0);
+  const std::string folder = QFile::encodeName(dir.path()).toStdString();
+  QVERIFY(chmod(folder.c_str(), 0777) == 0);
+
+  // Root may write any file: the write is made as the user nobody then, who owns it.
+  const int status = RunInChild([&path] {
+    if (geteuid() == 0 &&
+        (chown(path.c_str(), Nobody, Nobody) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0)) {
+      return 3;
+    }
+    try {
+      TIniFile(path).WriteString("A", "k", "new");
+    } catch (const EIniFileException& error) {
+      return std::string(error.what()) == "Unable to write to " + path ? 0 : 2;
+    }
+    return 1;
+  });
+  QCOMPARE(status, 0);
+  QCOMPARE(ReadFile(path), before);
+  QCOMPARE(Entries(dir), QStringList{"settings.ini"});
+  struct stat st {};
+  QVERIFY(stat(path.c_str(), &st) == 0);
+  QCOMPARE(uint(st.st_mode & 07777), 0444u);
 }
 
 // A writer killed at random moments never leaves a file that is half old, half new.
