@@ -5,36 +5,22 @@
 #include "platform/runtime/Paths.h"
 #include "platform/ui/Texts.h"
 
-namespace {
-
-// The root folder stands for the design's drive root.
-constexpr const char* DefaultFolder = "/";
-
-}  // namespace
-
 void TForm1::FormCreate() {
   const std::string path = SettingsPath();
   if (FileExists(path)) {
-    const TIniFile ini(path);
-    ui.CheckBox1->setChecked(ini.ReadBool("General", "UseSubFolders", true));
-    ui.Edit3->setText(FromLocal(ini.ReadString("General", "FileMask", "*")));
-    SetPathText(*ui.txtFolder, ini.ReadString("General", "InitialFolder", DefaultFolder));
-    ui.Edit1->setText(FromLocal(ini.ReadString("TextSearch1", "TextToFind", "")));
-    ui.CSensitive1->setChecked(ini.ReadBool("TextSearch1", "CaseSensitive", true));
-    ui.PMatch1->setChecked(ini.ReadBool("TextSearch1", "PartialMatching", true));
-    ui.Edit2->setText(FromLocal(ini.ReadString("TextSearch2", "TextToFind", "")));
-    ui.CSensitive2->setChecked(ini.ReadBool("TextSearch2", "CaseSensitive", true));
-    ui.PMatch2->setChecked(ini.ReadBool("TextSearch2", "PartialMatching", true));
+    const TSearchSettings settings = ReadSearchSettings(TIniFile(path));
+    ui.CheckBox1->setChecked(settings.UseSubFolders);
+    ui.Edit3->setText(FromLocal(settings.FileMask));
+    SetPathText(*ui.txtFolder, settings.InitialFolder);
+    ui.Edit1->setText(FromLocal(settings.Search1.TextToFind));
+    ui.CSensitive1->setChecked(settings.Search1.CaseSensitive);
+    ui.PMatch1->setChecked(settings.Search1.PartialMatching);
+    ui.Edit2->setText(FromLocal(settings.Search2.TextToFind));
+    ui.CSensitive2->setChecked(settings.Search2.CaseSensitive);
+    ui.PMatch2->setChecked(settings.Search2.PartialMatching);
   } else {
     TIniFile ini(path);
-    ini.WriteBool("General", "UseSubFolders", true);
-    ini.WriteString("General", "InitialFolder", DefaultFolder);
-    ini.WriteString("General", "FileMask", "*");
-    for (const char* section : {"TextSearch1", "TextSearch2"}) {
-      ini.WriteString(section, "TextToFind", "");
-      ini.WriteBool(section, "CaseSensitive", true);
-      ini.WriteBool(section, "PartialMatching", true);
-    }
+    WriteFirstStartSettings(ini);
   }
 
   const std::string folder = PathText(*ui.txtFolder);
@@ -49,13 +35,10 @@ void TForm1::FormCreate() {
 
 void TForm1::FormDestroy() {
   TIniFile ini(SettingsPath());
-  ini.WriteBool("General", "UseSubFolders", ui.CheckBox1->isChecked());
-  ini.WriteString("General", "FileMask", ToLocal(ui.Edit3->text()));
-  ini.WriteString("General", "InitialFolder", PathText(*ui.txtFolder));
-  ini.WriteString("TextSearch1", "TextToFind", ToLocal(ui.Edit1->text()));
-  ini.WriteBool("TextSearch1", "CaseSensitive", ui.CSensitive1->isChecked());
-  ini.WriteBool("TextSearch1", "PartialMatching", ui.PMatch1->isChecked());
-  ini.WriteString("TextSearch2", "TextToFind", ToLocal(ui.Edit2->text()));
-  ini.WriteBool("TextSearch2", "CaseSensitive", ui.CSensitive2->isChecked());
-  ini.WriteBool("TextSearch2", "PartialMatching", ui.PMatch2->isChecked());
+  WriteSearchSettings(
+      ini, {ui.CheckBox1->isChecked(),
+            ToLocal(ui.Edit3->text()),
+            PathText(*ui.txtFolder),
+            {ToLocal(ui.Edit1->text()), ui.CSensitive1->isChecked(), ui.PMatch1->isChecked()},
+            {ToLocal(ui.Edit2->text()), ui.CSensitive2->isChecked(), ui.PMatch2->isChecked()}});
 }

@@ -55,18 +55,25 @@ bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool def
   return IniTruthValue(ReadString(section, key, {})).value_or(defaultValue);
 }
 
-void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-  if (!CanStoreIniValue(section, key, value) || Current() == nullptr) {
-    throw EIniFileException(path_);
+void TIniFile::WriteValues(std::span<const TIniValue> values) {
+  if (values.empty()) return;
+  bool allStored = true;
+  bool anyStorable = false;
+  for (const TIniValue& value : values) {
+    const bool storable = CanStoreIniValue(value.Section, value.Key, value.Value);
+    allStored = allStored && storable;
+    anyStorable = anyStorable || storable;
   }
+  if (!anyStorable || Current() == nullptr) throw EIniFileException(path_);
   // The bytes change in place and are kept only once the new file stands in place of the old.
   std::unique_ptr<TSnapshot> snapshot = std::move(snapshot_);
   TFileSnapshot& file = snapshot->file;
-  PutIniValue(file.Bytes, section, key, value);
+  for (const TIniValue& value : values) {
+    if (CanStoreIniValue(value.Section, value.Key, value.Value)) {
+      PutIniValue(file.Bytes, value.Section, value.Key, value.Value);
+    }
+  }
   if (!ReplaceFile(path_, file.Bytes, file.Mode, file.Stamp)) throw EIniFileException(path_);
   snapshot_ = std::move(snapshot);
-}
-
-void TIniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
-  WriteString(section, key, value ? "1" : "0");
+  if (!allStored) throw EIniFileException(path_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,13 @@ class EIniFileException : public Exception {
   explicit EIniFileException(std::string_view path);
 };
 
+// One value to write: its section, its key and its text.
+struct TIniValue {
+  std::string_view Section;
+  std::string_view Key;
+  std::string_view Value;
+};
+
 // A settings file in the format of IniText.h.
 //
 // The object reads the file once and keeps its bytes while the file stays as it was read or
@@ -22,7 +30,7 @@ class EIniFileException : public Exception {
 //
 // Every write replaces the file atomically (ReplaceFile.h) and keeps every other line byte for
 // byte. A write that cannot be made, or a name or value that cannot be stored in a line,
-// raises EIniFileException and leaves the file as it was.
+// raises EIniFileException.
 class TIniFile {
  public:
   // Touches no file.
@@ -41,9 +49,11 @@ class TIniFile {
   [[nodiscard]] bool ReadBool(std::string_view section, std::string_view key,
                               bool defaultValue) const;
 
-  void WriteString(std::string_view section, std::string_view key, std::string_view value);
-  // Writes "1" or "0".
-  void WriteBool(std::string_view section, std::string_view key, bool value);
+  // Writes the values in their order, each as if on its own, in one replacement of the file.
+  // A value that cannot be stored is left out and the others are written all the same; then
+  // EIniFileException is raised, once. When the file cannot be replaced, or no value can be
+  // stored, nothing is written and it is raised too. No values: nothing happens.
+  void WriteValues(std::span<const TIniValue> values);
 
  private:
   struct TSnapshot;
@@ -53,3 +63,8 @@ class TIniFile {
   std::string path_;
   mutable std::unique_ptr<TSnapshot> snapshot_;
 };
+
+// The text of a truth value as the file holds it: "1" or "0".
+[[nodiscard]] constexpr std::string_view IniBool(bool value) {
+  return value ? "1" : "0";
+}

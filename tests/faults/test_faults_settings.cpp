@@ -30,6 +30,7 @@
 #include "tests/faults/FaultKit.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/IniKit.h"
 
 using apptest::Texts;
 using formfixtures::BoxAnswers;
@@ -309,7 +310,7 @@ void TestFaultsSettings::keptBytesFollowTheFile() {
   QVERIFY(fixtures::WriteFile(path, "[A]\nk=1\n"));
   TIniFile ini(path);
   QCOMPARE(ini.ReadString("A", "k", "default"), std::string("1"));
-  if (change == "other") TIniFile(path).WriteString("A", "k", "2");
+  if (change == "other") inikit::WriteOne(TIniFile(path), "A", "k", "2");
   if (change == "in place") {
     QVERIFY(fixtures::WriteFile(path, "[A]\nk=3\n"));
     const timespec times[2] = {{1, 0}, {1, 0}};
@@ -322,10 +323,10 @@ void TestFaultsSettings::keptBytesFollowTheFile() {
 
   // A write goes on from what the file holds now, and keeps its permission bits.
   if (change == "folder") {
-    QVERIFY_THROWS_EXCEPTION(EIniFileException, ini.WriteString("A", "j", "new"));
+    QVERIFY_THROWS_EXCEPTION(EIniFileException, inikit::WriteOne(ini, "A", "j", "new"));
     return;
   }
-  ini.WriteString("A", "j", "new");
+  inikit::WriteOne(ini, "A", "j", "new");
   const std::string kept = read == "default" ? "" : "k=" + read.toStdString() + "\n";
   QCOMPARE(fixtures::ReadWholeFile(path),
            (kept.empty() ? "[A]\nj=new\n" : "[A]\n" + kept + "j=new\n"));
@@ -341,15 +342,25 @@ namespace {
 std::vector<std::string> States(const std::string& start, const TNine& v,
                                 const std::string& scratch) {
   const std::vector<std::function<void(TIniFile&)>> writes = {
-      [&](TIniFile& ini) { ini.WriteBool("General", "UseSubFolders", v.subfolders); },
-      [&](TIniFile& ini) { ini.WriteString("General", "FileMask", ToLocal(v.filter)); },
-      [&](TIniFile& ini) { ini.WriteString("General", "InitialFolder", ToLocal(v.folder)); },
-      [&](TIniFile& ini) { ini.WriteString("TextSearch1", "TextToFind", ToLocal(v.text1)); },
-      [&](TIniFile& ini) { ini.WriteBool("TextSearch1", "CaseSensitive", v.case1); },
-      [&](TIniFile& ini) { ini.WriteBool("TextSearch1", "PartialMatching", v.partial1); },
-      [&](TIniFile& ini) { ini.WriteString("TextSearch2", "TextToFind", ToLocal(v.text2)); },
-      [&](TIniFile& ini) { ini.WriteBool("TextSearch2", "CaseSensitive", v.case2); },
-      [&](TIniFile& ini) { ini.WriteBool("TextSearch2", "PartialMatching", v.partial2); },
+      [&](TIniFile& ini) {
+        inikit::WriteOne(ini, "General", "UseSubFolders", IniBool(v.subfolders));
+      },
+      [&](TIniFile& ini) { inikit::WriteOne(ini, "General", "FileMask", ToLocal(v.filter)); },
+      [&](TIniFile& ini) { inikit::WriteOne(ini, "General", "InitialFolder", ToLocal(v.folder)); },
+      [&](TIniFile& ini) { inikit::WriteOne(ini, "TextSearch1", "TextToFind", ToLocal(v.text1)); },
+      [&](TIniFile& ini) {
+        inikit::WriteOne(ini, "TextSearch1", "CaseSensitive", IniBool(v.case1));
+      },
+      [&](TIniFile& ini) {
+        inikit::WriteOne(ini, "TextSearch1", "PartialMatching", IniBool(v.partial1));
+      },
+      [&](TIniFile& ini) { inikit::WriteOne(ini, "TextSearch2", "TextToFind", ToLocal(v.text2)); },
+      [&](TIniFile& ini) {
+        inikit::WriteOne(ini, "TextSearch2", "CaseSensitive", IniBool(v.case2));
+      },
+      [&](TIniFile& ini) {
+        inikit::WriteOne(ini, "TextSearch2", "PartialMatching", IniBool(v.partial2));
+      },
   };
   std::vector<std::string> states;
   for (std::size_t count = 0; count <= writes.size(); ++count) {

@@ -12,8 +12,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/IniFile.h"
+#include "tests/support/IniKit.h"
 
 namespace {
 
@@ -72,7 +74,7 @@ class TestIniFile : public QObject {
   void openAndReadTouchNoFile();
   void write_data();
   void write();
-  void writeBool();
+  void writeTruthValues();
   void roundTrip_data();
   void roundTrip();
   void writeMode_data();
@@ -80,6 +82,8 @@ class TestIniFile : public QObject {
   void writeFailure_data();
   void writeFailure();
   void writeFailureWhenFileCannotGrow();
+  void writeValues_data();
+  void writeValues();
   void writeRefusedOnReadOnlyFile();
   void killDuringWrites();
 };
@@ -368,22 +372,22 @@ void TestIniFile::write() {
   if (exists) WriteFile(path, Bytes(before));
 
   TIniFile ini(path);
-  ini.WriteString(Bytes(section), Bytes(key), Bytes(value));
+  inikit::WriteOne(ini, Bytes(section), Bytes(key), Bytes(value));
   QCOMPARE(QByteArray::fromStdString(ReadFile(path)), after);
   QCOMPARE(ini.ReadString(Bytes(section), Bytes(key), kDefault), Bytes(value));
   QCOMPARE(Entries(dir), QStringList{"settings.ini"});
 }
 
-void TestIniFile::writeBool() {
+void TestIniFile::writeTruthValues() {
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   const std::string path = PathIn(dir, "settings.ini");
   TIniFile ini(path);
-  ini.WriteBool("General", "UseSubFolders", true);
-  ini.WriteBool("TextSearch1", "CaseSensitive", false);
+  inikit::WriteOne(ini, "General", "UseSubFolders", IniBool(true));
+  inikit::WriteOne(ini, "TextSearch1", "CaseSensitive", IniBool(false));
   QCOMPARE(ReadFile(path),
            std::string("[General]\nUseSubFolders=1\n[TextSearch1]\nCaseSensitive=0\n"));
-  ini.WriteBool("General", "UseSubFolders", false);
+  inikit::WriteOne(ini, "General", "UseSubFolders", IniBool(false));
   QCOMPARE(ini.ReadBool("General", "UseSubFolders", true), false);
   QCOMPARE(ini.ReadBool("TextSearch1", "CaseSensitive", true), false);
 }
@@ -409,8 +413,8 @@ void TestIniFile::roundTrip() {
   WriteFile(path, "[A]\nk=old\n[B]\nk=b\n");
 
   TIniFile writer(path);
-  writer.WriteString("A", "k", Bytes(value));
-  writer.WriteString("A", "after", "1");
+  inikit::WriteOne(writer, "A", "k", Bytes(value));
+  inikit::WriteOne(writer, "A", "after", "1");
   QCOMPARE(QByteArray::fromStdString(writer.ReadString("A", "k", kDefault)), value);
   const TIniFile reader(path);
   QCOMPARE(QByteArray::fromStdString(reader.ReadString("A", "k", kDefault)), value);
@@ -442,7 +446,7 @@ void TestIniFile::writeMode() {
     QVERIFY(chmod(path.c_str(), mode) == 0);
   }
   const mode_t oldMask = umask(mask);
-  TIniFile(path).WriteString("A", "k", "2");
+  inikit::WriteOne(TIniFile(path), "A", "k", "2");
   umask(oldMask);
   struct stat st {};
   QVERIFY(stat(path.c_str(), &st) == 0);
@@ -497,7 +501,7 @@ void TestIniFile::writeFailure() {
 
   TIniFile ini(path);
   try {
-    ini.WriteString(Bytes(section), Bytes(key), Bytes(value));
+    inikit::WriteOne(ini, Bytes(section), Bytes(key), Bytes(value));
     QFAIL("the write did not raise");
   } catch (const EIniFileException& error) {
     QCOMPARE(std::string(error.what()), "Unable to write to " + path);
@@ -526,7 +530,7 @@ void TestIniFile::writeFailureWhenFileCannotGrow() {
     limit.rlim_cur = 4096;
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
     try {
-      TIniFile(path).WriteString("A", "k", std::string(100000, 'x'));
+      inikit::WriteOne(TIniFile(path), "A", "k", std::string(100000, 'x'));
     } catch (const EIniFileException& error) {
       return std::string(error.what()) == "Unable to write to " + path ? 0 : 2;
     }
@@ -535,6 +539,84 @@ void TestIniFile::writeFailureWhenFileCannotGrow() {
   QCOMPARE(status, 0);
   QCOMPARE(ReadFile(path), before);
   QCOMPARE(Entries(dir), QStringList{"settings.ini"});
+}
+
+void TestIniFile::writeValues_data() {
+  // Triples of section, key and value, written in one call.
+  QTest::addColumn<QList<QByteArray>>("values");
+  QTest::addColumn<bool>("raises");
+  QTest::addColumn<QByteArray>("after");
+  const QByteArray before = "; kept\n[General]\nFileMask=a\n[Other]\ny=1\n";
+
+  QTest::newRow("keys old and new, sections old and new")
+      << QList<QByteArray>{"General",    "UseSubFolders",
+                           "1",          "General",
+                           "FileMask",   "b*",
+                           "General",    "InitialFolder",
+                           "/",          "TextSearch1",
+                           "TextToFind", "",
+                           "Other",      "y",
+                           "2"}
+      << false
+      << QByteArray(
+             "; kept\n[General]\nFileMask=b*\nUseSubFolders=1\nInitialFolder=/\n[Other]\n"
+             "y=2\n[TextSearch1]\nTextToFind=\n");
+  QTest::newRow("the same key twice: the later value")
+      << QList<QByteArray>{"Other", "z", "1", "other", "Z", "2"} << false
+      << QByteArray("; kept\n[General]\nFileMask=a\n[Other]\ny=1\nz=2\n");
+  // One value that a line cannot hold: the others are written, and the call raises.
+  QTest::newRow("a value with a line break is left out")
+      << QList<QByteArray>{"General", "FileMask", "c*", "General", "InitialFolder",
+                           "/a\nb/",  "Other",    "y",  "3"}
+      << true << QByteArray("; kept\n[General]\nFileMask=c*\n[Other]\ny=3\n");
+  QTest::newRow("a key that cannot be stored is left out")
+      << QList<QByteArray>{"Other", "k=v", "1", "Other", "y", "4"} << true
+      << QByteArray("; kept\n[General]\nFileMask=a\n[Other]\ny=4\n");
+  QTest::newRow("nothing that can be stored")
+      << QList<QByteArray>{"Other", "y", "5\r"} << true << before;
+  QTest::newRow("no values") << QList<QByteArray>{} << false << before;
+}
+
+void TestIniFile::writeValues() {
+  QFETCH(QList<QByteArray>, values);
+  QFETCH(bool, raises);
+  QFETCH(QByteArray, after);
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const std::string before = "; kept\n[General]\nFileMask=a\n[Other]\ny=1\n";
+  const std::string path = PathIn(dir, "settings.ini");
+  const std::string single = PathIn(dir, "single.ini");
+  WriteFile(path, before);
+  WriteFile(single, before);
+  std::vector<std::string> texts;
+  for (const QByteArray& text : values) texts.push_back(Bytes(text));
+  std::vector<TIniValue> batch;
+  for (std::size_t i = 0; i + 2 < texts.size(); i += 3) {
+    batch.push_back({texts[i], texts[i + 1], texts[i + 2]});
+  }
+
+  TIniFile ini(path);
+  bool raised = false;
+  try {
+    ini.WriteValues(batch);
+  } catch (const EIniFileException& error) {
+    raised = true;
+    QCOMPARE(std::string(error.what()), "Unable to write to " + path);
+  }
+  QCOMPARE(raised, raises);
+  QCOMPARE(QByteArray::fromStdString(ReadFile(path)), after);
+  QCOMPARE(Entries(dir), (QStringList{"settings.ini", "single.ini"}));
+
+  // The same outcome as one write per value, those that cannot be stored refused.
+  TIniFile one(single);
+  for (const TIniValue& value : batch) {
+    try {
+      inikit::WriteOne(one, value.Section, value.Key, value.Value);
+    } catch (const EIniFileException&) {
+      QVERIFY(raises);
+    }
+  }
+  QCOMPARE(ReadFile(single), ReadFile(path));
 }
 
 // A settings file that the user may not write stays as it is, although its folder would let
@@ -556,7 +638,7 @@ void TestIniFile::writeRefusedOnReadOnlyFile() {
       return 3;
     }
     try {
-      TIniFile(path).WriteString("A", "k", "new");
+      inikit::WriteOne(TIniFile(path), "A", "k", "new");
     } catch (const EIniFileException& error) {
       return std::string(error.what()) == "Unable to write to " + path ? 0 : 2;
     }
@@ -590,7 +672,7 @@ void TestIniFile::killDuringWrites() {
       TIniFile ini(path);
       try {
         for (unsigned i = 1;; ++i) {
-          ini.WriteString("Run", "Value", std::string(kLength, char('a' + i % 26)));
+          inikit::WriteOne(ini, "Run", "Value", std::string(kLength, char('a' + i % 26)));
           if (i == 1 && ::write(ready[1], "r", 1) != 1) _exit(2);
         }
       } catch (...) {
