@@ -11,6 +11,15 @@
 
 namespace {
 
+std::function<void(TReplaceStep)>& Observer() {
+  static std::function<void(TReplaceStep)> observer;
+  return observer;
+}
+
+void Reached(TReplaceStep step) {
+  if (Observer()) Observer()(step);
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
@@ -55,12 +64,14 @@ class TTemporaryFile {
   // Syncs the file and renames it over the target; stamp gets the new file's state.
   bool CommitTo(const std::string& target, std::optional<TFileStamp>& stamp) {
     if (fsync(file_.Get()) != 0) return false;
+    Reached(TReplaceStep::Synced);
     struct stat st {};
     stamp.reset();
     if (fstat(file_.Get(), &st) == 0) stamp = StampOf(st);
     if (close(file_.Release()) != 0) return false;
     if (rename(name_.c_str(), target.c_str()) != 0) return false;
     name_.clear();
+    Reached(TReplaceStep::Renamed);
     SyncFolder();
     return true;
   }
@@ -87,7 +98,13 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::optional<
   if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) return false;
   TTemporaryFile file(path);
   if (!file.IsOpen()) return false;
+  Reached(TReplaceStep::Created);
   if (mode && fchmod(file.Descriptor(), *mode) != 0) return false;
   if (!WriteAll(file.Descriptor(), bytes)) return false;
+  Reached(TReplaceStep::Written);
   return file.CommitTo(path, stamp);
+}
+
+void SetReplaceStepObserver(std::function<void(TReplaceStep)> observer) {
+  Observer() = std::move(observer);
 }

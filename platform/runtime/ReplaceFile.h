@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +15,13 @@
 // is given, else 0644 under the umask; stamp gets its state (nullopt when it cannot be read).
 // False, with the old file and no new one left, when the user may not write an existing file
 // at path, when the folder is missing or not writable, and when a write, the sync, the close
-// or the rename fails. A process killed meanwhile leaves the
-// old file or the new one whole, and may leave the hidden file beside it.
+// or the rename fails. A process killed meanwhile leaves the old file or the new one whole, and
+// may leave the hidden file beside it.
 [[nodiscard]] bool ReplaceFile(const std::string& path, std::string_view bytes,
                                std::optional<mode_t> mode, std::optional<TFileStamp>& stamp);
+
+// The steps of a replacement, in their order.
+enum class TReplaceStep { Created, Written, Synced, Renamed };
+
+// Test seam: while set, the observer is called after each step of every replacement.
+void SetReplaceStepObserver(std::function<void(TReplaceStep)> observer);

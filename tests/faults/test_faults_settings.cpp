@@ -1,34 +1,34 @@
 // What the settings file can give the main window's creation and destruction: damaged,
-// enormous and unreadable files, and a copy of the real program killed while it writes. In
+// enormous and unreadable files, and a copy killed at each step of its writes. In
 // every case the start and the exit end, nothing the file held is lost, and what the exit
 // writes reads back at the next start.
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <poll.h>
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
-#include <functional>
+#include <cstring>
+#include <initializer_list>
+#include <optional>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "app/Settings.h"
 #include "app/Unit1.h"
 #include "platform/runtime/IniFile.h"
+#include "platform/runtime/ReplaceFile.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Texts.h"
+#include "platform/ui/WindowStyle.h"
 #include "tests/app/AppTestKit.h"
 #include "tests/app/SettingsValues.h"
 #include "tests/faults/FaultKit.h"
-#include "tests/support/AppTestMain.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/IniKit.h"
 
@@ -90,7 +90,9 @@ class TestFaultsSettings : public QObject {
   void specialPath();
   void keptBytesFollowTheFile_data();
   void keptBytesFollowTheFile();
-  void killedWhileWriting();
+  void killedAtEveryStep_data();
+  void killedAtEveryStep();
+  void realProgramWritesAtExit();
 
  private:
   formfixtures::PrivateRuntimeDir runtimeDir_;
@@ -337,73 +339,121 @@ void TestFaultsSettings::keptBytesFollowTheFile() {
 
 namespace {
 
-// Every state the file passes through while an exit writes, in order: the start, then the
-// file after each of the nine writes, made by the same writes on a copy.
-std::vector<std::string> States(const std::string& start, const TNine& v,
-                                const std::string& scratch) {
-  const std::vector<std::function<void(TIniFile&)>> writes = {
-      [&](TIniFile& ini) {
-        inikit::WriteOne(ini, "General", "UseSubFolders", IniBool(v.subfolders));
-      },
-      [&](TIniFile& ini) { inikit::WriteOne(ini, "General", "FileMask", ToLocal(v.filter)); },
-      [&](TIniFile& ini) { inikit::WriteOne(ini, "General", "InitialFolder", ToLocal(v.folder)); },
-      [&](TIniFile& ini) { inikit::WriteOne(ini, "TextSearch1", "TextToFind", ToLocal(v.text1)); },
-      [&](TIniFile& ini) {
-        inikit::WriteOne(ini, "TextSearch1", "CaseSensitive", IniBool(v.case1));
-      },
-      [&](TIniFile& ini) {
-        inikit::WriteOne(ini, "TextSearch1", "PartialMatching", IniBool(v.partial1));
-      },
-      [&](TIniFile& ini) { inikit::WriteOne(ini, "TextSearch2", "TextToFind", ToLocal(v.text2)); },
-      [&](TIniFile& ini) {
-        inikit::WriteOne(ini, "TextSearch2", "CaseSensitive", IniBool(v.case2));
-      },
-      [&](TIniFile& ini) {
-        inikit::WriteOne(ini, "TextSearch2", "PartialMatching", IniBool(v.partial2));
-      },
+// The steps of one replacement of the settings file, by name.
+const std::pair<const char*, TReplaceStep> Steps[] = {{"Created", TReplaceStep::Created},
+                                                      {"Written", TReplaceStep::Written},
+                                                      {"Synced", TReplaceStep::Synced},
+                                                      {"Renamed", TReplaceStep::Renamed}};
+
+// A file with truth values that the exit rewrites ("-1" becomes "1") and lines it keeps.
+const QByteArray BeforeKill =
+    "; kept\r\n[General]\r\nUseSubFolders=-1\r\nFileMask=k*\r\nInitialFolder=/nowhere/\r\n"
+    "[Other]\nx=y\n[TextSearch1]\nTextToFind=killed\nCaseSensitive=0x0\nPartialMatching=$1\n"
+    "[TextSearch2]\nTextToFind=\nCaseSensitive=00\nPartialMatching=+7\n";
+// What the exit writes over it with the values Changed.
+const QByteArray AfterKilledExit =
+    "; kept\r\n[General]\r\nUseSubFolders=0\r\nFileMask=n\xc3\xa9w*\r\n"
+    "InitialFolder=/a folder/with blanks/\r\n[Other]\nx=y\n[TextSearch1]\nTextToFind= first \n"
+    "CaseSensitive=0\nPartialMatching=1\n[TextSearch2]\nTextToFind=zweite=2 ;x\n"
+    "CaseSensitive=1\nPartialMatching=0\n";
+const QByteArray FirstStartFile =
+    "[General]\nUseSubFolders=1\nInitialFolder=/\nFileMask=*\n"
+    "[TextSearch1]\nTextToFind=\nCaseSensitive=1\nPartialMatching=1\n"
+    "[TextSearch2]\nTextToFind=\nCaseSensitive=1\nPartialMatching=1\n";
+
+// The environment of a copy of the program: offscreen, with a runtime folder of its own.
+QProcessEnvironment ProgramEnvironment(const QTemporaryDir& runtime) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+  return environment;
+}
+
+// The child's part of killedAtEveryStep: the window's creation ("start", on a missing file)
+// or its exit ("exit", with the values Changed) kills the process at the named step.
+int RunKilledAt(int argc, char** argv) {
+  const std::string phase = argv[2];
+  const std::string step = argv[3];
+  TApplication application(argc, argv);
+  SetSettingsPathOverride(argv[4]);
+  SetMessageBoxAnswerer([](const TShownBox&) { return IDOK; });
+  const auto named = std::find_if(std::begin(Steps), std::end(Steps),
+                                  [&step](const auto& entry) { return step == entry.first; });
+  if (named == std::end(Steps)) return 2;
+  const auto killAt = [target = named->second](TReplaceStep reached) {
+    if (reached == target) raise(SIGKILL);
   };
-  std::vector<std::string> states;
-  for (std::size_t count = 0; count <= writes.size(); ++count) {
-    fixtures::WriteFile(scratch, start);
-    TIniFile ini(scratch);
-    for (std::size_t i = 0; i < count; ++i) writes[i](ini);
-    states.push_back(fixtures::ReadWholeFile(scratch));
+  if (phase == "start") SetReplaceStepObserver(killAt);
+  {
+    TForm1 form;
+    Hold(form, Changed);
+    SetReplaceStepObserver(killAt);
   }
-  return states;
-}
-
-// Whether the process still runs (it is neither gone nor a zombie).
-bool Alive(pid_t pid) {
-  const std::string stat = fixtures::ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
-  const std::size_t close = stat.rfind(')');
-  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
-}
-
-// Waits at most milliseconds for a new file whose name starts with prefix in the watched
-// folder, while the process runs.
-bool WaitForCreate(int watch, const std::string& prefix, pid_t pid, int milliseconds) {
-  QElapsedTimer clock;
-  clock.start();
-  alignas(inotify_event) char buffer[4096];
-  while (clock.elapsed() < milliseconds && Alive(pid)) {
-    pollfd poller{watch, POLLIN, 0};
-    if (poll(&poller, 1, 20) <= 0) continue;
-    const ssize_t n = read(watch, buffer, sizeof buffer);
-    for (ssize_t at = 0; at < n;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-      if (event->len > 0 && std::string(event->name).rfind(prefix, 0) == 0) return true;
-      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-    }
-  }
-  return false;
+  return 3;
 }
 
 }  // namespace
 
-void TestFaultsSettings::killedWhileWriting() {
-  // The real program, started and then told to end (SIGTERM, as at log-off), is killed at a
-  // random moment once its settings writes have begun. The file is whole every time: one of
-  // the states the writes pass through, with every other line kept.
+void TestFaultsSettings::killedAtEveryStep_data() {
+  QTest::addColumn<QString>("phase");
+  QTest::addColumn<QString>("step");
+  for (const char* phase : {"start", "exit"}) {
+    for (const auto& [step, value] : Steps) {
+      QTest::addRow("%s, killed after %s", phase, step) << phase << step;
+    }
+  }
+}
+
+void TestFaultsSettings::killedAtEveryStep() {
+  // A copy of this test, as the program, killed at each step of the replacement that the
+  // first start and the exit make: the file is whole, old or new, every time.
+  QFETCH(QString, phase);
+  QFETCH(QString, step);
+  fixtures::TempDir dir;
+  const std::string path = dir / "tarnwick.ini";
+  const bool exit = phase == "exit";
+  if (exit) QVERIFY(fixtures::WriteFile(path, BeforeKill.toStdString()));
+  QTemporaryDir runtime;
+  QVERIFY(runtime.isValid());
+  const QProcessEnvironment environment = ProgramEnvironment(runtime);
+  QProcess child;
+  child.setProcessEnvironment(environment);
+  child.setProcessChannelMode(QProcess::ForwardedChannels);
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--killed-at"), phase, step, QString::fromStdString(path)});
+  QVERIFY(child.waitForFinished(30000));
+  QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+  QCOMPARE(child.exitCode(), SIGKILL);
+
+  const bool renamed = step == "Renamed";
+  const QByteArray old = exit ? BeforeKill : QByteArray();
+  const QByteArray now = QByteArray::fromStdString(fixtures::ReadWholeFile(path));
+  QCOMPARE(now, renamed ? (exit ? AfterKilledExit : FirstStartFile) : old);
+  QCOMPARE(QFileInfo::exists(QString::fromStdString(path)), exit || renamed);
+  // Only a write killed before its rename leaves its hidden file behind.
+  const QStringList left =
+      QDir(QString::fromStdString(dir.Path()))
+          .entryList({QStringLiteral(".tarnwick.ini.tmp-*")}, QDir::Files | QDir::Hidden);
+  QCOMPARE(left.size(), renamed ? 0 : 1);
+
+  // The next start reads what the killed one left, and ends normally.
+  SetSettingsPathOverride(path);
+  const auto reset = qScopeGuard([] { SetSettingsPathOverride({}); });
+  BoxAnswers boxes;
+  {
+    TForm1 form;
+    const TNine shown =
+        exit ? (renamed ? Changed
+                        : TNine{true, "k*", "/nowhere/", "killed", false, true, "", false, true})
+             : (renamed ? Defaults : FormValues);
+    QCOMPARE(Held(form), shown);
+  }
+  QVERIFY(boxes.shown.empty());
+}
+
+void TestFaultsSettings::realProgramWritesAtExit() {
+  // The real program, told to end once it is up (SIGTERM, as at log-off), writes the values
+  // it read at its exit, in one replacement that keeps every other line.
   fixtures::TempDir dir;
   const std::string bin = dir / "bin";
   QVERIFY(fixtures::MakeDir(bin));
@@ -411,62 +461,38 @@ void TestFaultsSettings::killedWhileWriting() {
   QVERIFY(QFile::copy(QStringLiteral(TARNWICK_PROGRAM), program));
   QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
   const std::string ini = bin + "/tarnwick.ini";
-  // Truth values the exit rewrites ("-1" becomes "1"), and 2 MiB of other lines that make
-  // each write take a while.
-  const std::string old =
-      "; kept\r\n[General]\r\nUseSubFolders=-1\r\nFileMask=k*\r\nInitialFolder=/nowhere/\r\n"
-      "[Padding]\n" +
-      std::string(2 << 20, 'p') +
-      "\n[TextSearch1]\nTextToFind=killed\nCaseSensitive=0x0\nPartialMatching=$1\n"
-      "[TextSearch2]\nTextToFind=\nCaseSensitive=00\nPartialMatching=+7\n";
-  const TNine held{true, "k*", "/nowhere/", "killed", false, true, "", false, true};
-  const std::vector<std::string> states = States(old, held, dir / "scratch.ini");
-  QVERIFY(states.front() != states.back());
-
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-  QVERIFY(watch >= 0);
-  QVERIFY(inotify_add_watch(watch, bin.c_str(), IN_CREATE) >= 0);
-  int midway = 0;
-  for (int round = 0; round < 10; ++round) {
-    QVERIFY(fixtures::WriteFile(ini, old));
-    QProcess copy;
-    copy.setProcessEnvironment(environment);
-    copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    copy.setStandardOutputFile(QProcess::nullDevice());
-    copy.start(program, {});
-    QVERIFY(copy.waitForStarted(10000));
-    const pid_t pid = static_cast<pid_t>(copy.processId());
-    QTest::qSleep(QRandomGenerator::global()->bounded(700, 1500));
-    ::kill(pid, SIGTERM);
-    if (WaitForCreate(watch, ".tarnwick.ini.tmp-" + std::to_string(pid) + "-", pid, 10000)) {
-      QTest::qSleep(QRandomGenerator::global()->bounded(0, 40));
-      ::kill(pid, SIGKILL);
-    }
-    QVERIFY2(copy.waitForFinished(15000), "the program did not end");
-    const std::string now = fixtures::ReadWholeFile(ini);
-    QVERIFY2(std::find(states.begin(), states.end(), now) != states.end(),
-             qPrintable(QString::fromStdString(now).left(200)));
-    if (now != states.front() && now != states.back()) ++midway;
-  }
-  close(watch);
-  qInfo("killed between two of its writes in %d of 10 rounds", midway);
-
-  // The next copy starts from that file and ends normally with every value.
-  QVERIFY(fixtures::WriteFile(ini, old));
-  QProcess last;
-  last.setProcessEnvironment(environment);
-  last.setStandardOutputFile(QProcess::nullDevice());
-  last.start(program, {});
-  QVERIFY(last.waitForStarted(10000));
-  QTest::qSleep(1500);
-  last.terminate();
-  QVERIFY(last.waitForFinished(15000));
-  QCOMPARE(last.exitStatus(), QProcess::NormalExit);
-  QCOMPARE(last.exitCode(), 0);
-  QCOMPARE(fixtures::ReadWholeFile(ini), states.back());
+  QVERIFY(fixtures::WriteFile(ini, BeforeKill.toStdString()));
+  QTemporaryDir runtime;
+  QVERIFY(runtime.isValid());
+  const QProcessEnvironment environment = ProgramEnvironment(runtime);
+  QProcess copy;
+  copy.setProcessEnvironment(environment);
+  copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  copy.setStandardOutputFile(QProcess::nullDevice());
+  copy.start(program, {});
+  QVERIFY(copy.waitForStarted(10000));
+  // Up: its activation socket exists once its window's creation has begun.
+  const QDir folder(runtime.path());
+  QTRY_VERIFY_WITH_TIMEOUT(
+      !folder.entryList({QStringLiteral("*.socket")}, QDir::System | QDir::Files).isEmpty(), 15000);
+  copy.terminate();
+  QVERIFY(copy.waitForFinished(15000));
+  QCOMPARE(copy.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(copy.exitCode(), 0);
+  QCOMPARE(QByteArray::fromStdString(fixtures::ReadWholeFile(ini)),
+           QByteArray("; kept\r\n[General]\r\nUseSubFolders=1\r\nFileMask=k*\r\n"
+                      "InitialFolder=/nowhere/\r\n[Other]\nx=y\n[TextSearch1]\n"
+                      "TextToFind=killed\nCaseSensitive=0\nPartialMatching=1\n[TextSearch2]\n"
+                      "TextToFind=\nCaseSensitive=0\nPartialMatching=1\n"));
 }
 
-TARNWICK_APP_TEST_MAIN(TestFaultsSettings)
+// With "--killed-at PHASE STEP SETTINGS" this program only runs the part of killedAtEveryStep
+// that is killed.
+int main(int argc, char** argv) {
+  if (argc == 5 && std::strcmp(argv[1], "--killed-at") == 0) return RunKilledAt(argc, argv);
+  TApplication application(argc, argv);
+  UseWindowLook();
+  TestFaultsSettings test;
+  return QTest::qExec(&test, argc, argv);
+}
 #include "test_faults_settings.moc"

@@ -1,3 +1,4 @@
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -6,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fstream>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/runtime/IniFile.h"
+#include "platform/runtime/ReplaceFile.h"
 #include "tests/support/IniKit.h"
 
 namespace {
@@ -85,7 +86,8 @@ class TestIniFile : public QObject {
   void writeValues_data();
   void writeValues();
   void writeRefusedOnReadOnlyFile();
-  void killDuringWrites();
+  void killedAtEachStep_data();
+  void killedAtEachStep();
 };
 
 void TestIniFile::read_data() {
@@ -652,51 +654,71 @@ void TestIniFile::writeRefusedOnReadOnlyFile() {
   QCOMPARE(uint(st.st_mode & 07777), 0444u);
 }
 
-// A writer killed at random moments never leaves a file that is half old, half new.
-void TestIniFile::killDuringWrites() {
+void TestIniFile::killedAtEachStep_data() {
+  QTest::addColumn<int>("write");  // the write that is killed: 1 or 2
+  QTest::addColumn<int>("step");
+  const char* names[] = {"created", "written", "synced", "renamed"};
+  for (int write = 1; write <= 2; ++write) {
+    for (int step = 0; step < 4; ++step) {
+      QTest::addRow("write %d, after %s", write, names[step]) << write << step;
+    }
+  }
+}
+
+// A writer killed after each step of its first and its second write: the file is whole every
+// time, the old one before the rename and the new one from it on.
+void TestIniFile::killedAtEachStep() {
+  QFETCH(int, write);
+  QFETCH(int, step);
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   const std::string path = PathIn(dir, "settings.ini");
   constexpr std::size_t kLength = 256 * 1024;
   const std::string head = "; kept\n[Other]\nx=1\n[Run]\nValue=";
   const std::string tail = "\nAfter=2\n";
-  WriteFile(path, head + std::string(kLength, 'a') + tail);
+  const auto fileOf = [&](char letter) { return head + std::string(kLength, letter) + tail; };
+  WriteFile(path, fileOf('a'));
 
-  for (int round = 0; round < 8; ++round) {
-    int ready[2];
-    QVERIFY(pipe(ready) == 0);
-    const pid_t pid = fork();
-    QVERIFY(pid >= 0);
-    if (pid == 0) {
-      close(ready[0]);
-      TIniFile ini(path);
-      try {
-        for (unsigned i = 1;; ++i) {
-          inikit::WriteOne(ini, "Run", "Value", std::string(kLength, char('a' + i % 26)));
-          if (i == 1 && ::write(ready[1], "r", 1) != 1) _exit(2);
-        }
-      } catch (...) {
-        _exit(1);
-      }
-    }
-    close(ready[1]);
-    char byte = 0;
-    const bool started = ::read(ready[0], &byte, 1) == 1;
+  int ready[2];
+  QVERIFY(pipe(ready) == 0);
+  const pid_t pid = fork();
+  QVERIFY(pid >= 0);
+  if (pid == 0) {
     close(ready[0]);
-    usleep(QRandomGenerator::global()->bounded(200, 40000));
-    kill(pid, SIGKILL);
-    int status = 0;
-    QCOMPARE(waitpid(pid, &status, 0), pid);
-    QVERIFY2(started && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL,
-             "the writer failed before it was killed");
-
-    const std::string bytes = ReadFile(path);
-    QCOMPARE(bytes.size(), head.size() + kLength + tail.size());
-    QVERIFY(bytes.compare(0, head.size(), head) == 0);
-    QVERIFY(bytes.compare(head.size() + kLength, tail.size(), tail) == 0);
-    const std::string value = TIniFile(path).ReadString("Run", "Value", "");
-    QCOMPARE(value, std::string(kLength, value.front()));
+    int writes = 0;
+    SetReplaceStepObserver([&](TReplaceStep reached) {
+      if (reached == TReplaceStep::Created) ++writes;
+      if (writes != write || static_cast<int>(reached) != step) return;
+      // Stopped here until the test kills it.
+      if (::write(ready[1], "r", 1) != 1) _exit(2);
+      for (;;) pause();
+    });
+    TIniFile ini(path);
+    try {
+      for (char letter = 'b'; letter <= 'c'; ++letter) {
+        inikit::WriteOne(ini, "Run", "Value", std::string(kLength, letter));
+      }
+    } catch (...) {
+      _exit(1);
+    }
+    _exit(0);
   }
+  close(ready[1]);
+  pollfd poller{ready[0], POLLIN, 0};
+  char byte = 0;
+  const bool reached = poll(&poller, 1, 30000) == 1 && ::read(ready[0], &byte, 1) == 1;
+  close(ready[0]);
+  kill(pid, SIGKILL);
+  int status = 0;
+  QCOMPARE(waitpid(pid, &status, 0), pid);
+  QVERIFY2(reached, "the writer did not reach the step");
+  QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+  const bool renamed = static_cast<TReplaceStep>(step) == TReplaceStep::Renamed;
+  const char letter = static_cast<char>('a' + write - (renamed ? 0 : 1));
+  QCOMPARE(ReadFile(path), fileOf(letter));
+  // Before its rename the killed write leaves its hidden file behind, and nothing else.
+  QCOMPARE(Entries(dir).size(), renamed ? 1 : 2);
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)
