@@ -16,6 +16,11 @@ std::string& Override() {
   return path;
 }
 
+const std::string& FixedPath() {
+  static const std::string path = ChangeFileExt(ExecutableFileName(), ".ini");
+  return path;
+}
+
 TSearchText ReadSearchText(const TIniFile& ini, std::string_view section) {
   return {ini.ReadString(section, "TextToFind", ""), ini.ReadBool(section, "CaseSensitive", true),
           ini.ReadBool(section, "PartialMatching", true)};
@@ -25,7 +30,11 @@ TSearchText ReadSearchText(const TIniFile& ini, std::string_view section) {
 
 std::string SettingsPath() {
   if (!Override().empty()) return Override();
-  return ChangeFileExt(ExecutableFileName(), ".ini");
+  return FixedPath();
+}
+
+void FixSettingsPath() {
+  static_cast<void>(FixedPath());
 }
 
 void SetSettingsPathOverride(std::string path) {

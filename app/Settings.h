@@ -5,7 +5,10 @@
 class TIniFile;
 
 // The settings file beside the program: its executable's path with the extension ".ini".
+// The path is taken once, by the first call (FixSettingsPath at start-up), so that an
+// executable replaced, removed or moved while the program runs changes nothing.
 [[nodiscard]] std::string SettingsPath();
+void FixSettingsPath();
 
 // Test seam: while not empty, the settings file lies here instead.
 void SetSettingsPathOverride(std::string path);

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QtTest>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -53,6 +54,7 @@ class TestSettings : public QObject {
   void readKeys();
   void unknownLinesKept();
   void folderBytesKept();
+  void pathFixedAtStart();
   void pathBesideProgram_data();
   void pathBesideProgram();
   void unwritable_data();
@@ -333,6 +335,22 @@ void TestSettings::folderBytesKept() {
            settings.Contents().constData());
 }
 
+void TestSettings::pathFixedAtStart() {
+  // The program's file is replaced by a rename while it runs, as an update does: the
+  // settings file stays the one beside it, not one named after the replaced file.
+  fixtures::TempDir dir;
+  const QString root = QString::fromStdString(dir.Path());
+  const QString copy = root + "/bin/tool";
+  QVERIFY(QDir().mkpath(root + "/bin"));
+  QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+  QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner));
+  QProcess run;
+  run.start(copy, {QStringLiteral("--settings-path-after-replace")});
+  QVERIFY(run.waitForFinished(30000));
+  QCOMPARE(run.exitCode(), 0);
+  QCOMPARE(QString::fromLocal8Bit(run.readAllStandardOutput()), root + "/bin/tool.ini");
+}
+
 void TestSettings::pathBesideProgram_data() {
   QTest::addColumn<QString>("program");
   QTest::addColumn<QString>("settings");
@@ -454,9 +472,24 @@ void TestSettings::unwritableRealBoxes() {
   }
 }
 
-// With "--settings-path" the program only reports where its settings file lies.
+// Puts a copy of the program's own file in its place by a rename.
+bool ReplaceOwnFile() {
+  const QString self = QString::fromStdString(ExecutableFileName());
+  const QString copy = self + ".new";
+  return QFile::copy(self, copy) &&
+         std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(self).constData()) == 0;
+}
+
+// With "--settings-path" the program only reports where its settings file lies; with
+// "--settings-path-after-replace" it reports that after its own file has been replaced.
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--settings-path") == 0) {
+    std::cout << SettingsPath() << std::flush;
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--settings-path-after-replace") == 0) {
+    FixSettingsPath();
+    if (!ReplaceOwnFile()) return 1;
     std::cout << SettingsPath() << std::flush;
     return 0;
   }
