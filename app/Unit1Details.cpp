@@ -4,6 +4,7 @@
 #include "core/FileInfo.h"
 #include "platform/runtime/Paths.h"
 #include "platform/ui/DateText.h"
+#include "platform/ui/LocalText.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/Texts.h"

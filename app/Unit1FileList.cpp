@@ -3,7 +3,10 @@
 #include "platform/runtime/Paths.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FolderChooser.h"
+#include "platform/ui/LocalText.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PathLabel.h"
+#include "platform/ui/ShowAtOnce.h"
 #include "platform/ui/Texts.h"
 
 namespace {
@@ -25,7 +28,7 @@ std::string ChooseFolder(std::string_view title, int flags) {
 }
 
 void TForm1::btnOpenFolderClick() {
-  const std::string folder = ChooseFolder("Choose a folder with TXT files", 1);
+  const std::string folder = ChooseFolder("Choose a folder with TXT files", BIF_RETURNONLYFSDIRS);
   if (!folder.empty()) SetPathText(*ui.txtFolder, folder);
 }
 

@@ -2,7 +2,9 @@
 
 #include "app/Unit1.h"
 #include "core/TextScanner.h"
+#include "platform/ui/LocalText.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ShowAtOnce.h"
 #include "platform/ui/Texts.h"
 
 namespace {

@@ -3,7 +3,8 @@
 #include "core/FindFile.h"
 #include "platform/runtime/IniFile.h"
 #include "platform/runtime/Paths.h"
-#include "platform/ui/Texts.h"
+#include "platform/ui/LocalText.h"
+#include "platform/ui/PathLabel.h"
 
 void TForm1::FormCreate() {
   const std::string path = SettingsPath();

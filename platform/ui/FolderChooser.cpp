@@ -4,7 +4,7 @@
 #include <QFileDialog>
 
 #include "platform/runtime/Paths.h"
-#include "platform/ui/Texts.h"
+#include "platform/ui/LocalText.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "platform/ui/Application.h"
-#include "platform/ui/Texts.h"
+#include "platform/ui/LocalText.h"
 
 namespace {
 

@@ -1,35 +1,8 @@
 #include "platform/ui/Texts.h"
 
+#include <QByteArray>
 #include <QFile>
-#include <QLabel>
 #include <QListWidget>
-
-std::string ToLocal(const QString& text) {
-  return text.toLocal8Bit().toStdString();
-}
-
-QString FromLocal(std::string_view text) {
-  return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-namespace {
-
-constexpr const char* PathBytesProperty = "pathBytes";
-
-}  // namespace
-
-void SetPathText(QLabel& label, const std::string& path) {
-  const QByteArray bytes = QByteArray::fromStdString(path);
-  label.setText(QFile::decodeName(bytes));
-  label.setProperty(PathBytesProperty, bytes);
-}
-
-std::string PathText(const QLabel& label) {
-  // The kept bytes count while the label still shows them.
-  const QByteArray bytes = label.property(PathBytesProperty).toByteArray();
-  if (!bytes.isEmpty() && QFile::decodeName(bytes) == label.text()) return bytes.toStdString();
-  return QFile::encodeName(label.text()).toStdString();
-}
 
 void AddPathItem(QListWidget& list, const std::string& path) {
   const QByteArray bytes = QByteArray::fromStdString(path);
@@ -46,9 +19,4 @@ bool SelectedPath(const QListWidget& list, std::string& path) {
   if (list.count() == 0 || selected.isEmpty()) return false;
   path = PathItem(list, list.row(selected.front()));
   return true;
-}
-
-void ShowAtOnce(QWidget& control) {
-  control.show();
-  control.repaint();
 }

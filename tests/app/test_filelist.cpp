@@ -12,6 +12,7 @@
 #include "app/Unit1.h"
 #include "core/FindFile.h"
 #include "platform/ui/FolderChooser.h"
+#include "platform/ui/LocalText.h"
 #include "platform/ui/Texts.h"
 #include "tests/app/FormFixtures.h"
 #include "tests/support/AppTestMain.h"

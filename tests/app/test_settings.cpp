@@ -15,7 +15,6 @@
 #include "core/FindFile.h"
 #include "platform/runtime/Paths.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Texts.h"
 #include "platform/ui/WindowStyle.h"
 #include "tests/app/FormFixtures.h"
 #include "tests/app/SettingsValues.h"
