@@ -2,8 +2,8 @@
 #include "core/FindFile.h"
 #include "platform/runtime/Paths.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/EditBytes.h"
 #include "platform/ui/FolderChooser.h"
-#include "platform/ui/LocalText.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PathLabel.h"
 #include "platform/ui/ShowAtOnce.h"
@@ -39,7 +39,7 @@ void TForm1::CheckBox1Click() {
 void TForm1::Button2Click() {
   const std::string folder = PathText(*ui.txtFolder);
   if (folder.empty()) return;
-  const std::string filter = ToLocal(ui.Edit3->text());
+  const std::string filter = EditBytes(*ui.Edit3);
   if (filter.find('.') != std::string::npos && !AskYes(FullStopQuestion)) {
     FocusEdit(*ui.Edit3);
     return;

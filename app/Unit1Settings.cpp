@@ -3,7 +3,7 @@
 #include "core/FindFile.h"
 #include "platform/runtime/IniFile.h"
 #include "platform/runtime/Paths.h"
-#include "platform/ui/LocalText.h"
+#include "platform/ui/EditBytes.h"
 #include "platform/ui/PathLabel.h"
 
 void TForm1::FormCreate() {
@@ -11,12 +11,12 @@ void TForm1::FormCreate() {
   if (FileExists(path)) {
     const TSearchSettings settings = ReadSearchSettings(TIniFile(path));
     ui.CheckBox1->setChecked(settings.UseSubFolders);
-    ui.Edit3->setText(FromLocal(settings.FileMask));
+    SetEditBytes(*ui.Edit3, settings.FileMask);
     SetPathText(*ui.txtFolder, settings.InitialFolder);
-    ui.Edit1->setText(FromLocal(settings.Search1.TextToFind));
+    SetEditBytes(*ui.Edit1, settings.Search1.TextToFind);
     ui.CSensitive1->setChecked(settings.Search1.CaseSensitive);
     ui.PMatch1->setChecked(settings.Search1.PartialMatching);
-    ui.Edit2->setText(FromLocal(settings.Search2.TextToFind));
+    SetEditBytes(*ui.Edit2, settings.Search2.TextToFind);
     ui.CSensitive2->setChecked(settings.Search2.CaseSensitive);
     ui.PMatch2->setChecked(settings.Search2.PartialMatching);
   } else {
@@ -27,7 +27,7 @@ void TForm1::FormCreate() {
   const std::string folder = PathText(*ui.txtFolder);
   if (folder.empty()) return;
   FindFile1->SetInSubFolders(ui.CheckBox1->isChecked());
-  const std::string filter = ToLocal(ui.Edit3->text());
+  const std::string filter = EditBytes(*ui.Edit3);
   FindFile1->SetFileMask(filter.empty() ? "*.txt" : filter + ".txt");
   FindFile1->SetPath(folder);
   ShowFileCount();
@@ -38,8 +38,8 @@ void TForm1::FormDestroy() {
   TIniFile ini(SettingsPath());
   WriteSearchSettings(
       ini, {ui.CheckBox1->isChecked(),
-            ToLocal(ui.Edit3->text()),
+            EditBytes(*ui.Edit3),
             PathText(*ui.txtFolder),
-            {ToLocal(ui.Edit1->text()), ui.CSensitive1->isChecked(), ui.PMatch1->isChecked()},
-            {ToLocal(ui.Edit2->text()), ui.CSensitive2->isChecked(), ui.PMatch2->isChecked()}});
+            {EditBytes(*ui.Edit1), ui.CSensitive1->isChecked(), ui.PMatch1->isChecked()},
+            {EditBytes(*ui.Edit2), ui.CSensitive2->isChecked(), ui.PMatch2->isChecked()}});
 }

@@ -16,6 +16,7 @@
 #include "platform/runtime/Paths.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/WindowStyle.h"
+#include "tests/app/AppTestKit.h"
 #include "tests/app/FormFixtures.h"
 #include "tests/app/SettingsValues.h"
 
@@ -53,6 +54,7 @@ class TestSettings : public QObject {
   void readKeys();
   void unknownLinesKept();
   void folderBytesKept();
+  void keptBytesReachFilterAndSearch();
   void pathFixedAtStart();
   void pathBesideProgram_data();
   void pathBesideProgram();
@@ -332,6 +334,45 @@ void TestSettings::folderBytesKept() {
   QVERIFY2(settings.Contents().contains(QByteArray("InitialFolder=") +
                                         QByteArray::fromStdString(folder) + "\n"),
            settings.Contents().constData());
+}
+
+void TestSettings::keptBytesReachFilterAndSearch() {
+  // A filter and a search string read as bytes that are not UTF-8 list and find the files
+  // that hold those bytes, and go back to the file unchanged.
+  fixtures::TempDir folder;
+  QVERIFY(fixtures::WriteFile(folder / "caf\xe9.txt", "un caf\xe9 noir"));
+  QVERIFY(fixtures::WriteFile(folder / "cafe.txt", "un cafe noir"));
+  const std::string original =
+      "[General]\nUseSubFolders=0\nFileMask=caf\xe9*\nInitialFolder=" + folder.Path() +
+      "/\n[TextSearch1]\nTextToFind=caf\xe9\n";
+  ScopedSettings settings(original);
+  BoxAnswers boxes;
+  {
+    TForm1 form;
+    QCOMPARE(form.ui.Edit3->text(), QStringLiteral("caf\ufffd*"));
+    QCOMPARE(form.FindFile1->FileMask(), std::string("caf\xe9*.txt"));
+    form.Button2Click();
+    QCOMPARE(apptest::PathsOf(*form.ui.TextFileList),
+             QStringList{QString::fromStdString(folder / "caf\xe9.txt")});
+    form.Button1Click();
+    QCOMPARE(apptest::PathsOf(*form.ui.HitList),
+             QStringList{QString::fromStdString(folder / "caf\xe9.txt")});
+  }
+  QCOMPARE(apptest::Texts(boxes.shown),
+           QStringList{"Search Completed.  1 matching records found."});
+  const QByteArray written = settings.Contents();
+  QVERIFY2(written.contains("\nFileMask=caf\xe9*\n") && written.contains("\nTextToFind=caf\xe9\n"),
+           written.constData());
+
+  // Once the user changes a text, the edit holds what the user typed.
+  {
+    TForm1 form;
+    form.ui.Edit1->setText(QStringLiteral("caf\u00e9"));
+    form.ui.Edit3->setText(form.ui.Edit3->text());
+  }
+  const QByteArray typed = settings.Contents();
+  QVERIFY2(typed.contains("\nFileMask=caf\xe9*\n") && typed.contains("\nTextToFind=caf\xc3\xa9\n"),
+           typed.constData());
 }
 
 void TestSettings::pathFixedAtStart() {
