@@ -2,6 +2,8 @@
 // reading, writing back, where the file lies, and a file that cannot be written.
 #include <sys/stat.h>
 
+#include <QAccessible>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QtTest>
@@ -55,6 +57,7 @@ class TestSettings : public QObject {
   void unknownLinesKept();
   void folderBytesKept();
   void keptBytesReachFilterAndSearch();
+  void markupShownAsPlainText();
   void pathFixedAtStart();
   void pathBesideProgram_data();
   void pathBesideProgram();
@@ -375,6 +378,17 @@ void TestSettings::keptBytesReachFilterAndSearch() {
            typed.constData());
 }
 
+void TestSettings::markupShownAsPlainText() {
+  // A folder name that looks like markup is shown as the characters it holds.
+  const QString folder = QStringLiteral("/tmp/<b>bold</b> &lt;x&gt;/");
+  ScopedSettings settings("[General]\nInitialFolder=" + folder.toStdString() + "\n");
+  TForm1 form;
+  QCOMPARE(form.ui.txtFolder->text(), folder);
+  QAccessibleInterface* label = QAccessible::queryAccessibleInterface(form.ui.txtFolder);
+  QVERIFY(label != nullptr);
+  QCOMPARE(label->text(QAccessible::Name), folder);
+}
+
 void TestSettings::pathFixedAtStart() {
   // The program's file is replaced by a rename while it runs, as an update does: the
   // settings file stays the one beside it, not one named after the replaced file.
@@ -479,12 +493,13 @@ void TestSettings::unwritable() {
 }
 
 void TestSettings::unwritableRealBoxes() {
+  // The folder's name looks like markup: the box shows the characters it holds.
   fixtures::TempDir dir;
-  const std::string path = dir / "missing/tarnwick.ini";
+  const std::string path = dir / "<b>missing</b> &amp;/tarnwick.ini";
   SetSettingsPathOverride(path);
   const auto reset = qScopeGuard([] { SetSettingsPathOverride({}); });
   struct TSeen {
-    QString title, text;
+    QString title, text, shown;
     int icon = -1;
     int buttons = 0;
   };
@@ -495,7 +510,10 @@ void TestSettings::unwritableRealBoxes() {
       modal->close();
       return;
     }
-    seen << TSeen{box->windowTitle(), box->text(), int(box->icon()), int(box->standardButtons())};
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QAccessibleInterface* text = label ? QAccessible::queryAccessibleInterface(label) : nullptr;
+    seen << TSeen{box->windowTitle(), box->text(), text ? text->text(QAccessible::Name) : QString(),
+                  int(box->icon()), int(box->standardButtons())};
     box->button(QMessageBox::Ok)->click();
   };
   formfixtures::AnswerModal(answer);
@@ -504,9 +522,11 @@ void TestSettings::unwritableRealBoxes() {
   formfixtures::AnswerModal(answer);
   form.reset();
   QCOMPARE(seen.size(), 2);
+  const QString expected = QString::fromStdString("Unable to write to " + path + ".");
   for (const TSeen& box : seen) {
     QCOMPARE(box.title, QString::fromStdString(Application().Title()));
-    QCOMPARE(box.text, QString::fromStdString("Unable to write to " + path + "."));
+    QCOMPARE(box.text, expected);
+    QCOMPARE(box.shown, expected);
     QCOMPARE(box.icon, int(QMessageBox::Critical));
     QCOMPARE(box.buttons, int(QMessageBox::Ok));
   }
