@@ -1,5 +1,5 @@
 // What the settings file can give the main window's creation and destruction: damaged,
-// enormous and unreadable files, and a copy killed at each step of its writes. In
+// enormous, unreadable and read-only files, and a copy killed at each step of its writes. In
 // every case the start and the exit end, nothing the file held is lost, and what the exit
 // writes reads back at the next start.
 #include <signal.h>
@@ -24,6 +24,7 @@
 #include "platform/runtime/IniFile.h"
 #include "platform/runtime/ReplaceFile.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FolderChooser.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowStyle.h"
 #include "tests/app/AppTestKit.h"
@@ -61,6 +62,17 @@ char* Describe(const TNine& v) {
                              .arg(v.partial2));
 }
 
+// The four texts of a file that holds all nine keys.
+struct TFileValues {
+  QByteArray mask, folder, text1, text2;
+};
+
+QByteArray FileOf(const TFileValues& v) {
+  return "[General]\nUseSubFolders=1\nFileMask=" + v.mask + "\nInitialFolder=" + v.folder +
+         "\n[TextSearch1]\nTextToFind=" + v.text1 + "\nCaseSensitive=0\nPartialMatching=0\n" +
+         "[TextSearch2]\nTextToFind=" + v.text2 + "\nCaseSensitive=1\nPartialMatching=0\n";
+}
+
 QByteArray Garbage(qsizetype size) {
   QRandomGenerator random(20240611);
   QByteArray bytes(size, Qt::Uninitialized);
@@ -90,6 +102,8 @@ class TestFaultsSettings : public QObject {
   void specialPath();
   void keptBytesFollowTheFile_data();
   void keptBytesFollowTheFile();
+  void exitBytes_data();
+  void exitBytes();
   void killedAtEveryStep_data();
   void killedAtEveryStep();
   void realProgramWritesAtExit();
@@ -335,6 +349,103 @@ void TestFaultsSettings::keptBytesFollowTheFile() {
   struct stat st {};
   QCOMPARE(stat(path.c_str(), &st), 0);
   if (change == "mode") QCOMPARE(st.st_mode & 0777, mode_t{0640});
+}
+
+void TestFaultsSettings::exitBytes_data() {
+  QTest::addColumn<QByteArray>("before");
+  // What the user does before the exit: nothing, "new text" typed as the first search string,
+  // or that and a folder with a line break chosen.
+  QTest::addColumn<QString>("change");
+  // "read-only file" (mode 0444) or "read-only folder" (mode 0555): the user may not write.
+  QTest::addColumn<QString>("setup");
+  QTest::addColumn<QByteArray>("after");
+  QTest::addColumn<bool>("errorBox");
+
+  QTest::newRow("CR LF, keys missing")
+      << QByteArray(
+             "[General]\r\nUseSubFolders=0\r\nFileMask=*\r\nInitialFolder=/\r\n"
+             "[TextSearch1]\r\nTextToFind=a\r\n")
+      << ""
+      << ""
+      << QByteArray(
+             "[General]\r\nUseSubFolders=0\r\nFileMask=*\r\nInitialFolder=/\r\n"
+             "[TextSearch1]\r\nTextToFind=a\r\nCaseSensitive=1\r\nPartialMatching=1\r\n"
+             "[TextSearch2]\r\nTextToFind=\r\nCaseSensitive=1\r\nPartialMatching=1\r\n")
+      << false;
+  // The lone CR ends InitialFolder's line: "b" is a line of its own, which stays.
+  QTest::newRow("lone CR")
+      << QByteArray("[General]\rFileMask=cr*\rInitialFolder=/a\rb\r") << ""
+      << ""
+      << QByteArray(
+             "[General]\rFileMask=cr*\rInitialFolder=/a\rUseSubFolders=1\rb\r"
+             "[TextSearch1]\rTextToFind=\rCaseSensitive=1\rPartialMatching=1\r"
+             "[TextSearch2]\rTextToFind=\rCaseSensitive=1\rPartialMatching=1\r")
+      << false;
+  QTest::newRow("byte-order mark")
+      << QByteArray("\xef\xbb\xbf[General]\nFileMask=bom*\n") << ""
+      << ""
+      << QByteArray(
+             "\xef\xbb\xbf[General]\nFileMask=bom*\nUseSubFolders=1\nInitialFolder=/\n"
+             "[TextSearch1]\nTextToFind=\nCaseSensitive=1\nPartialMatching=1\n"
+             "[TextSearch2]\nTextToFind=\nCaseSensitive=1\nPartialMatching=1\n")
+      << false;
+  const QByteArray latin = "caf\xe9 \xff\x80";
+  for (const auto& [name, values] : std::initializer_list<std::pair<const char*, TFileValues>>{
+           {"non-UTF-8 FileMask", {latin + "*", "/", "", ""}},
+           {"non-UTF-8 InitialFolder", {"*", "/tmp/" + latin + "/", "", ""}},
+           {"non-UTF-8 TextSearch1", {"*", "/", latin, ""}},
+           {"non-UTF-8 TextSearch2", {"*", "/", "", latin}}}) {
+    QTest::newRow(name) << FileOf(values) << ""
+                        << "" << FileOf(values) << false;
+  }
+  const TFileValues plain{"p*", "/", "old text", "second"};
+  TFileValues typed = plain;
+  typed.text1 = "new text";
+  QTest::newRow("read-only file") << FileOf(plain) << "text1"
+                                  << "read-only file" << FileOf(plain) << true;
+  QTest::newRow("read-only folder") << FileOf(plain) << "text1"
+                                    << "read-only folder" << FileOf(plain) << true;
+  // The folder cannot be kept; every other value is written.
+  QTest::newRow("a line break in a chosen folder") << FileOf(plain) << "chosen folder"
+                                                   << "" << FileOf(typed) << true;
+}
+
+void TestFaultsSettings::exitBytes() {
+  QFETCH(QByteArray, before);
+  QFETCH(QString, change);
+  QFETCH(QString, setup);
+  QFETCH(QByteArray, after);
+  QFETCH(bool, errorBox);
+  ScopedSettings settings(before.toStdString());
+  if (setup == "read-only file") {
+    QCOMPARE(chmod(settings.Folder().c_str(), 0777), 0);
+    QCOMPARE(chmod(settings.Path().c_str(), 0444), 0);
+  }
+  if (setup == "read-only folder") QCOMPARE(chmod(settings.Folder().c_str(), 0555), 0);
+  SetFolderChooserAnswerer([](std::string_view) { return std::string("/tmp/a\nb/"); });
+  const auto reset = qScopeGuard([] { SetFolderChooserAnswerer(nullptr); });
+  BoxAnswers boxes;
+  {
+    // Root may write anything: the refusals are checked as another user.
+    std::optional<faultkit::AsNobody> nobody;
+    if (!setup.isEmpty()) nobody.emplace();
+    if (nobody && !nobody->Ok()) QSKIP("cannot act as the user nobody here");
+    TForm1 form;
+    QCOMPARE(form.ui.PageControl1->currentWidget(), form.ui.TabSheet1);
+    if (change == "chosen folder") form.btnOpenFolderClick();
+    if (!change.isEmpty()) form.ui.Edit1->setText(QStringLiteral("new text"));
+  }
+  QCOMPARE(settings.Contents(), after);
+  const QStringList expected =
+      errorBox ? QStringList{QString::fromStdString("Unable to write to " + settings.Path() + ".")}
+               : QStringList{};
+  QCOMPARE(Texts(boxes.shown), expected);
+  QCOMPARE(QDir(QString::fromStdString(settings.Folder()))
+               .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+           QStringList{"tarnwick.ini"});
+  struct stat st {};
+  QCOMPARE(stat(settings.Path().c_str(), &st), 0);
+  QCOMPARE(st.st_mode & 0777, setup == "read-only file" ? mode_t{0444} : mode_t{0644});
 }
 
 namespace {
