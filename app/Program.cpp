@@ -4,6 +4,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/Settings.h"
 #include "app/Unit1.h"
 #include "app/splashform.h"
 #include "app/viewAbout.h"
@@ -36,6 +37,7 @@ void ShowSplash() {
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
+  FixSettingsPath();
   TApplication application(argc, argv);
   UseWindowLook();
   ShowSplash();

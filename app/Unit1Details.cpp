@@ -3,9 +3,9 @@
 #include "platform/runtime/Paths.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/LocalText.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Shell.h"
-#include "platform/ui/Texts.h"
 
 namespace {
 

@@ -2,10 +2,12 @@
 #include "core/FindFile.h"
 #include "platform/runtime/Paths.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/EditBytes.h"
 #include "platform/ui/FolderChooser.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Texts.h"
+#include "platform/ui/PathLabel.h"
+#include "platform/ui/ShowAtOnce.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ std::string ChooseFolder(std::string_view title, int flags) {
 }
 
 void TForm1::btnOpenFolderClick() {
-  const std::string folder = ChooseFolder("Choose a folder with TXT files", 1);
+  const std::string folder = ChooseFolder("Choose a folder with TXT files", BIF_RETURNONLYFSDIRS);
   if (!folder.empty()) SetPathText(*ui.txtFolder, folder);
 }
 
@@ -37,7 +39,7 @@ void TForm1::CheckBox1Click() {
 void TForm1::Button2Click() {
   const std::string folder = PathText(*ui.txtFolder);
   if (folder.empty()) return;
-  const std::string filter = ToLocal(ui.Edit3->text());
+  const std::string filter = EditBytes(*ui.Edit3);
   if (filter.find('.') != std::string::npos && !AskYes(FullStopQuestion)) {
     FocusEdit(*ui.Edit3);
     return;

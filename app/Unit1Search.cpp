@@ -1,9 +1,10 @@
 #include "app/Unit1.h"
 #include "core/SearchFiles.h"
 #include "core/TextScanner.h"
+#include "platform/ui/EditBytes.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Texts.h"
+#include "platform/ui/ShowAtOnce.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ bool FitsScanner(const TSearchText& search, std::string_view name) {
 }  // namespace
 
 void TForm1::Button1Click() {
-  const std::string text1 = ToLocal(ui.Edit1->text());
-  const std::string text2 = ToLocal(ui.Edit2->text());
+  const std::string text1 = EditBytes(*ui.Edit1);
+  const std::string text2 = EditBytes(*ui.Edit2);
   if (text1.empty()) return ShowMessage(NoTextNotice);
   if (ui.TextFileList->Count() == 0) return ShowMessage(NoFilesNotice);
   if ((HasWildcard(text1) || HasWildcard(text2)) && !AskYes(WildcardQuestion)) {

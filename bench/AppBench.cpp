@@ -34,7 +34,8 @@
 #include "bench/CorpusLayout.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ListBox.h"
-#include "platform/ui/Texts.h"
+#include "platform/ui/LocalText.h"
+#include "platform/ui/PathLabel.h"
 #include "platform/ui/WindowStyle.h"
 
 using namespace bench;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "platform/runtime/Exceptions.h"
 
@@ -14,23 +14,23 @@ class EIniFileException : public Exception {
   explicit EIniFileException(std::string_view path);
 };
 
-// A settings file of sections "[Name]" and lines "Key=Value".
+// One value to write: its section, its key and its text.
+struct TIniValue {
+  std::string_view Section;
+  std::string_view Key;
+  std::string_view Value;
+};
+
+// A settings file in the format of IniText.h.
 //
-// Reading: section and key names compare without regard to ASCII case, blanks around them
-// are ignored; the value is the rest of the line after the first "=", kept exactly; CRLF
-// and LF lines both read; a name that occurs twice counts where it occurs first. Lines
-// before the first section, lines starting with ";" and lines without "=" hold no key.
-// The object reads the file once and keeps its bytes while the file stays as it was read
-// or written (same file, size and modification time), so every read sees the object's own
-// writes and any change made by others since; reads never raise, and a file that is
-// missing or cannot be read reads as empty.
+// The object reads the file once and keeps its bytes while the file stays as it was read or
+// written (same file, size and modification time), so every read sees the object's own writes
+// and any change made by others since; reads never raise, and a file that is missing or cannot
+// be read reads as empty.
 //
-// Writing: every write replaces the file atomically (a new file in the same folder, synced,
-// then renamed over the old one) and keeps every other line byte for byte. A replaced key
-// changes only its value's bytes; a new key goes after the last key of the first section
-// of that name, a new section at the end of the file; added lines end in LF. A write that
-// cannot be made, or a name or value that cannot be stored in a line, raises
-// EIniFileException and leaves the file as it was.
+// Every write replaces the file atomically (ReplaceFile.h) and keeps every other line byte for
+// byte. A write that cannot be made, or a name or value that cannot be stored in a line,
+// raises EIniFileException.
 class TIniFile {
  public:
   // Touches no file.
@@ -44,15 +44,16 @@ class TIniFile {
   // The value, or defaultValue when the key is missing; an empty value reads as empty.
   [[nodiscard]] std::string ReadString(std::string_view section, std::string_view key,
                                        std::string_view defaultValue) const;
-  // The value as a whole number (decimal with an optional sign, or hexadecimal after "0x",
-  // "0X" or "$", leading blanks skipped, nothing after the digits): 0 is false, any other
-  // number true; a missing key or a value that is not such a number gives defaultValue.
+  // The value as a truth value (IniTruthValue); a missing key or a value that is not a whole
+  // number gives defaultValue.
   [[nodiscard]] bool ReadBool(std::string_view section, std::string_view key,
                               bool defaultValue) const;
 
-  void WriteString(std::string_view section, std::string_view key, std::string_view value);
-  // Writes "1" or "0".
-  void WriteBool(std::string_view section, std::string_view key, bool value);
+  // Writes the values in their order, each as if on its own, in one replacement of the file.
+  // A value that cannot be stored is left out and the others are written all the same; then
+  // EIniFileException is raised, once. When the file cannot be replaced, or no value can be
+  // stored, nothing is written and it is raised too. No values: nothing happens.
+  void WriteValues(std::span<const TIniValue> values);
 
  private:
   struct TSnapshot;
@@ -62,3 +63,8 @@ class TIniFile {
   std::string path_;
   mutable std::unique_ptr<TSnapshot> snapshot_;
 };
+
+// The text of a truth value as the file holds it: "1" or "0".
+[[nodiscard]] constexpr std::string_view IniBool(bool value) {
+  return value ? "1" : "0";
+}

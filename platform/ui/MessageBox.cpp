@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "platform/ui/Application.h"
-#include "platform/ui/Texts.h"
+#include "platform/ui/LocalText.h"
 
 namespace {
 
@@ -23,6 +23,8 @@ int Show(QWidget* owner, std::string_view text, std::string_view caption, int st
     return Answerer()(TShownBox{std::string(text), std::string(caption), style, owner});
   QMessageBox box(owner);
   box.setWindowTitle(BoxText(caption));
+  // Texts hold paths and typed texts: never markup.
+  box.setTextFormat(Qt::PlainText);
   box.setText(BoxText(text));
   if (style == MB_NOTICE) {
     box.setStandardButtons(QMessageBox::Ok);

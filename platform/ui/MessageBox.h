@@ -17,7 +17,8 @@ inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
 // A modal message box owned by owner (none: modal to the application): caption, text, the buttons
-// and icon of style. Gives IDOK, IDYES or IDNO. "\r\n" in the text is a line break.
+// and icon of style. Gives IDOK, IDYES or IDNO. The text is shown as plain text, never as
+// markup; "\r\n" in it is a line break.
 int MessageBox(QWidget* owner, std::string_view text, std::string_view caption, int style);
 
 // The plain notice: the application title as caption, one OK button, modal.

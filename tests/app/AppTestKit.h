@@ -17,7 +17,6 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OneInstance.h"
 #include "platform/ui/Shell.h"
-#include "platform/ui/Texts.h"
 #include "tests/app/FormFixtures.h"
 
 namespace apptest {

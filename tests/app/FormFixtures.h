@@ -18,6 +18,7 @@
 #include "app/Settings.h"
 #include "app/Unit1.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/AnswerModal.h"
 #include "tests/support/Fixtures.h"
 
 namespace formfixtures {
@@ -78,21 +79,7 @@ class BoxAnswers {
   QList<int> answers_;
 };
 
-// Calls answer with the next modal window once it is up (from inside its own loop), for at
-// most five seconds.
-inline void AnswerModal(std::function<void(QWidget*)> answer) {
-  auto* timer = new QTimer(qApp);
-  auto waited = std::make_shared<QElapsedTimer>();
-  waited->start();
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, waited, answer] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr && waited->elapsed() < 5000) return;
-    timer->stop();
-    timer->deleteLater();
-    if (modal != nullptr) answer(modal);
-  });
-  timer->start(10);
-}
+using fixtures::AnswerModal;
 
 // Shows the form and makes it the active window, so that focus and shortcuts work.
 [[nodiscard]] inline bool ShowActive(TForm1& form) {

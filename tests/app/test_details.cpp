@@ -18,7 +18,6 @@
 #include "platform/ui/DateText.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Texts.h"
 #include "tests/app/AppTestKit.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/Fixtures.h"

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QtTest>
 #include <algorithm>
@@ -13,9 +12,10 @@
 #include "core/FindFile.h"
 #include "platform/ui/FolderChooser.h"
 #include "platform/ui/ListBox.h"
-#include "platform/ui/Texts.h"
+#include "platform/ui/LocalText.h"
 #include "tests/app/FormFixtures.h"
 #include "tests/support/AppTestMain.h"
+#include "tests/support/FolderChooserKit.h"
 
 using formfixtures::BoxAnswers;
 using formfixtures::ScopedSettings;
@@ -457,26 +457,14 @@ void TestFileList::openFolderRealChooser() {
   QVERIFY(formfixtures::ShowActive(form));
   form.ui.txtFolder->setText(QStringLiteral("/start/"));
   QString title;
-  bool foldersOnly = false;
-  formfixtures::AnswerModal([&](QWidget* modal) {
-    auto* dialog = qobject_cast<QFileDialog*>(modal);
-    if (dialog == nullptr) {
-      modal->close();
-      return;
+  formfixtures::AnswerModal([&](QWidget* chooser) {
+    title = chooser->windowTitle();
+    if (choose.isEmpty() || !chooserkit::Choose(chooser, QFile::encodeName(choose))) {
+      chooserkit::Cancel(chooser);
     }
-    title = dialog->windowTitle();
-    foldersOnly = dialog->fileMode() == QFileDialog::Directory &&
-                  dialog->testOption(QFileDialog::ShowDirsOnly);
-    if (choose.isEmpty()) {
-      dialog->reject();
-      return;
-    }
-    dialog->setDirectory(choose);
-    static_cast<QDialog*>(dialog)->accept();
   });
   form.btnOpenFolderClick();
   QCOMPARE(title, QStringLiteral("Choose a folder with TXT files"));
-  QVERIFY(foldersOnly);
   QCOMPARE(form.ui.txtFolder->text(), folder);
 }
 

@@ -9,7 +9,6 @@
 #include "app/Unit1.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Texts.h"
 #include "tests/app/AppTestKit.h"
 #include "tests/support/AppTestMain.h"
 #include "tests/support/Fixtures.h"

@@ -2,9 +2,12 @@
 // reading, writing back, where the file lies, and a file that cannot be written.
 #include <sys/stat.h>
 
+#include <QAccessible>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QtTest>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -14,8 +17,8 @@
 #include "core/FindFile.h"
 #include "platform/runtime/Paths.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Texts.h"
 #include "platform/ui/WindowStyle.h"
+#include "tests/app/AppTestKit.h"
 #include "tests/app/FormFixtures.h"
 #include "tests/app/SettingsValues.h"
 
@@ -53,6 +56,9 @@ class TestSettings : public QObject {
   void readKeys();
   void unknownLinesKept();
   void folderBytesKept();
+  void keptBytesReachFilterAndSearch();
+  void markupShownAsPlainText();
+  void pathFixedAtStart();
   void pathBesideProgram_data();
   void pathBesideProgram();
   void unwritable_data();
@@ -333,6 +339,72 @@ void TestSettings::folderBytesKept() {
            settings.Contents().constData());
 }
 
+void TestSettings::keptBytesReachFilterAndSearch() {
+  // A filter and a search string read as bytes that are not UTF-8 list and find the files
+  // that hold those bytes, and go back to the file unchanged.
+  fixtures::TempDir folder;
+  QVERIFY(fixtures::WriteFile(folder / "caf\xe9.txt", "un caf\xe9 noir"));
+  QVERIFY(fixtures::WriteFile(folder / "cafe.txt", "un cafe noir"));
+  const std::string original =
+      "[General]\nUseSubFolders=0\nFileMask=caf\xe9*\nInitialFolder=" + folder.Path() +
+      "/\n[TextSearch1]\nTextToFind=caf\xe9\n";
+  ScopedSettings settings(original);
+  BoxAnswers boxes;
+  {
+    TForm1 form;
+    QCOMPARE(form.ui.Edit3->text(), QStringLiteral("caf\ufffd*"));
+    QCOMPARE(form.FindFile1->FileMask(), std::string("caf\xe9*.txt"));
+    form.Button2Click();
+    QCOMPARE(apptest::PathsOf(*form.ui.TextFileList),
+             QStringList{QString::fromStdString(folder / "caf\xe9.txt")});
+    form.Button1Click();
+    QCOMPARE(apptest::PathsOf(*form.ui.HitList),
+             QStringList{QString::fromStdString(folder / "caf\xe9.txt")});
+  }
+  QCOMPARE(apptest::Texts(boxes.shown),
+           QStringList{"Search Completed.  1 matching records found."});
+  const QByteArray written = settings.Contents();
+  QVERIFY2(written.contains("\nFileMask=caf\xe9*\n") && written.contains("\nTextToFind=caf\xe9\n"),
+           written.constData());
+
+  // Once the user changes a text, the edit holds what the user typed.
+  {
+    TForm1 form;
+    form.ui.Edit1->setText(QStringLiteral("caf\u00e9"));
+    form.ui.Edit3->setText(form.ui.Edit3->text());
+  }
+  const QByteArray typed = settings.Contents();
+  QVERIFY2(typed.contains("\nFileMask=caf\xe9*\n") && typed.contains("\nTextToFind=caf\xc3\xa9\n"),
+           typed.constData());
+}
+
+void TestSettings::markupShownAsPlainText() {
+  // A folder name that looks like markup is shown as the characters it holds.
+  const QString folder = QStringLiteral("/tmp/<b>bold</b> &lt;x&gt;/");
+  ScopedSettings settings("[General]\nInitialFolder=" + folder.toStdString() + "\n");
+  TForm1 form;
+  QCOMPARE(form.ui.txtFolder->text(), folder);
+  QAccessibleInterface* label = QAccessible::queryAccessibleInterface(form.ui.txtFolder);
+  QVERIFY(label != nullptr);
+  QCOMPARE(label->text(QAccessible::Name), folder);
+}
+
+void TestSettings::pathFixedAtStart() {
+  // The program's file is replaced by a rename while it runs, as an update does: the
+  // settings file stays the one beside it, not one named after the replaced file.
+  fixtures::TempDir dir;
+  const QString root = QString::fromStdString(dir.Path());
+  const QString copy = root + "/bin/tool";
+  QVERIFY(QDir().mkpath(root + "/bin"));
+  QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+  QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner));
+  QProcess run;
+  run.start(copy, {QStringLiteral("--settings-path-after-replace")});
+  QVERIFY(run.waitForFinished(30000));
+  QCOMPARE(run.exitCode(), 0);
+  QCOMPARE(QString::fromLocal8Bit(run.readAllStandardOutput()), root + "/bin/tool.ini");
+}
+
 void TestSettings::pathBesideProgram_data() {
   QTest::addColumn<QString>("program");
   QTest::addColumn<QString>("settings");
@@ -421,12 +493,13 @@ void TestSettings::unwritable() {
 }
 
 void TestSettings::unwritableRealBoxes() {
+  // The folder's name looks like markup: the box shows the characters it holds.
   fixtures::TempDir dir;
-  const std::string path = dir / "missing/tarnwick.ini";
+  const std::string path = dir / "<b>missing</b> &amp;/tarnwick.ini";
   SetSettingsPathOverride(path);
   const auto reset = qScopeGuard([] { SetSettingsPathOverride({}); });
   struct TSeen {
-    QString title, text;
+    QString title, text, shown;
     int icon = -1;
     int buttons = 0;
   };
@@ -437,7 +510,10 @@ void TestSettings::unwritableRealBoxes() {
       modal->close();
       return;
     }
-    seen << TSeen{box->windowTitle(), box->text(), int(box->icon()), int(box->standardButtons())};
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QAccessibleInterface* text = label ? QAccessible::queryAccessibleInterface(label) : nullptr;
+    seen << TSeen{box->windowTitle(), box->text(), text ? text->text(QAccessible::Name) : QString(),
+                  int(box->icon()), int(box->standardButtons())};
     box->button(QMessageBox::Ok)->click();
   };
   formfixtures::AnswerModal(answer);
@@ -446,17 +522,34 @@ void TestSettings::unwritableRealBoxes() {
   formfixtures::AnswerModal(answer);
   form.reset();
   QCOMPARE(seen.size(), 2);
+  const QString expected = QString::fromStdString("Unable to write to " + path + ".");
   for (const TSeen& box : seen) {
     QCOMPARE(box.title, QString::fromStdString(Application().Title()));
-    QCOMPARE(box.text, QString::fromStdString("Unable to write to " + path + "."));
+    QCOMPARE(box.text, expected);
+    QCOMPARE(box.shown, expected);
     QCOMPARE(box.icon, int(QMessageBox::Critical));
     QCOMPARE(box.buttons, int(QMessageBox::Ok));
   }
 }
 
-// With "--settings-path" the program only reports where its settings file lies.
+// Puts a copy of the program's own file in its place by a rename.
+bool ReplaceOwnFile() {
+  const QString self = QString::fromStdString(ExecutableFileName());
+  const QString copy = self + ".new";
+  return QFile::copy(self, copy) &&
+         std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(self).constData()) == 0;
+}
+
+// With "--settings-path" the program only reports where its settings file lies; with
+// "--settings-path-after-replace" it reports that after its own file has been replaced.
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--settings-path") == 0) {
+    std::cout << SettingsPath() << std::flush;
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--settings-path-after-replace") == 0) {
+    FixSettingsPath();
+    if (!ReplaceOwnFile()) return 1;
     std::cout << SettingsPath() << std::flush;
     return 0;
   }

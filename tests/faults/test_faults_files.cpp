@@ -15,8 +15,9 @@
 #include <vector>
 
 #include "app/Unit1.h"
+#include "platform/ui/LocalText.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Texts.h"
+#include "platform/ui/PathLabel.h"
 #include "tests/app/AppTestKit.h"
 #include "tests/faults/FaultKit.h"
 #include "tests/support/AppTestMain.h"

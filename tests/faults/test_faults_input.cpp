@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/Unit1.h"
+#include "platform/ui/LocalText.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Texts.h"
 #include "tests/app/AppTestKit.h"
 #include "tests/faults/FaultKit.h"
 #include "tests/support/AppTestMain.h"

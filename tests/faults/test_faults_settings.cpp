@@ -1,35 +1,37 @@
 // What the settings file can give the main window's creation and destruction: damaged,
-// enormous and unreadable files, and a copy of the real program killed while it writes. In
+// enormous, unreadable and read-only files, and a copy killed at each step of its writes. In
 // every case the start and the exit end, nothing the file held is lost, and what the exit
 // writes reads back at the next start.
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <poll.h>
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
-#include <functional>
+#include <cstring>
+#include <initializer_list>
+#include <optional>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "app/Settings.h"
 #include "app/Unit1.h"
 #include "platform/runtime/IniFile.h"
+#include "platform/runtime/ReplaceFile.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/FolderChooser.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Texts.h"
+#include "platform/ui/WindowStyle.h"
 #include "tests/app/AppTestKit.h"
 #include "tests/app/SettingsValues.h"
 #include "tests/faults/FaultKit.h"
-#include "tests/support/AppTestMain.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/IniKit.h"
 
 using apptest::Texts;
 using formfixtures::BoxAnswers;
@@ -58,6 +60,17 @@ char* Describe(const TNine& v) {
                              .arg(v.text2)
                              .arg(v.case2)
                              .arg(v.partial2));
+}
+
+// The four texts of a file that holds all nine keys.
+struct TFileValues {
+  QByteArray mask, folder, text1, text2;
+};
+
+QByteArray FileOf(const TFileValues& v) {
+  return "[General]\nUseSubFolders=1\nFileMask=" + v.mask + "\nInitialFolder=" + v.folder +
+         "\n[TextSearch1]\nTextToFind=" + v.text1 + "\nCaseSensitive=0\nPartialMatching=0\n" +
+         "[TextSearch2]\nTextToFind=" + v.text2 + "\nCaseSensitive=1\nPartialMatching=0\n";
 }
 
 QByteArray Garbage(qsizetype size) {
@@ -89,7 +102,11 @@ class TestFaultsSettings : public QObject {
   void specialPath();
   void keptBytesFollowTheFile_data();
   void keptBytesFollowTheFile();
-  void killedWhileWriting();
+  void exitBytes_data();
+  void exitBytes();
+  void killedAtEveryStep_data();
+  void killedAtEveryStep();
+  void realProgramWritesAtExit();
 
  private:
   formfixtures::PrivateRuntimeDir runtimeDir_;
@@ -140,11 +157,14 @@ void TestFaultsSettings::damaged_data() {
              "TextToFind=two\n")
       << values << QList<QByteArray>{"FileMask=second*\n", "[TEXTSEARCH1]\nTextToFind=two\n"};
 
-  // With carriage returns alone the whole file is one line: a section line whose rest is
-  // ignored.
+  // A carriage return alone ends a line too, and the lines that the exit adds end in one.
+  values = Defaults;
+  values.subfolders = false;
+  values.filter = "cr*";
   QTest::newRow("carriage returns alone")
-      << QByteArray("[General]\rUseSubFolders=0\rFileMask=cr*\r") << Defaults
-      << QList<QByteArray>{"[General]\rUseSubFolders=0\rFileMask=cr*\r"};
+      << QByteArray("[General]\rUseSubFolders=0\rFileMask=cr*\r") << values
+      << QList<QByteArray>{"[General]\rUseSubFolders=0\rFileMask=" + Changed.filter.toUtf8() +
+                           "\rInitialFolder=" + Changed.folder.toUtf8() + "\r[TextSearch1]\r"};
 
   // A byte-order mark that an editor put at the start is no part of the first line.
   values = Defaults;
@@ -306,7 +326,7 @@ void TestFaultsSettings::keptBytesFollowTheFile() {
   QVERIFY(fixtures::WriteFile(path, "[A]\nk=1\n"));
   TIniFile ini(path);
   QCOMPARE(ini.ReadString("A", "k", "default"), std::string("1"));
-  if (change == "other") TIniFile(path).WriteString("A", "k", "2");
+  if (change == "other") inikit::WriteOne(TIniFile(path), "A", "k", "2");
   if (change == "in place") {
     QVERIFY(fixtures::WriteFile(path, "[A]\nk=3\n"));
     const timespec times[2] = {{1, 0}, {1, 0}};
@@ -319,10 +339,10 @@ void TestFaultsSettings::keptBytesFollowTheFile() {
 
   // A write goes on from what the file holds now, and keeps its permission bits.
   if (change == "folder") {
-    QVERIFY_THROWS_EXCEPTION(EIniFileException, ini.WriteString("A", "j", "new"));
+    QVERIFY_THROWS_EXCEPTION(EIniFileException, inikit::WriteOne(ini, "A", "j", "new"));
     return;
   }
-  ini.WriteString("A", "j", "new");
+  inikit::WriteOne(ini, "A", "j", "new");
   const std::string kept = read == "default" ? "" : "k=" + read.toStdString() + "\n";
   QCOMPARE(fixtures::ReadWholeFile(path),
            (kept.empty() ? "[A]\nj=new\n" : "[A]\n" + kept + "j=new\n"));
@@ -331,65 +351,220 @@ void TestFaultsSettings::keptBytesFollowTheFile() {
   if (change == "mode") QCOMPARE(st.st_mode & 0777, mode_t{0640});
 }
 
+void TestFaultsSettings::exitBytes_data() {
+  QTest::addColumn<QByteArray>("before");
+  // What the user does before the exit: nothing, "new text" typed as the first search string,
+  // or that and a folder with a line break chosen.
+  QTest::addColumn<QString>("change");
+  // "read-only file" (mode 0444) or "read-only folder" (mode 0555): the user may not write.
+  QTest::addColumn<QString>("setup");
+  QTest::addColumn<QByteArray>("after");
+  QTest::addColumn<bool>("errorBox");
+
+  QTest::newRow("CR LF, keys missing")
+      << QByteArray(
+             "[General]\r\nUseSubFolders=0\r\nFileMask=*\r\nInitialFolder=/\r\n"
+             "[TextSearch1]\r\nTextToFind=a\r\n")
+      << ""
+      << ""
+      << QByteArray(
+             "[General]\r\nUseSubFolders=0\r\nFileMask=*\r\nInitialFolder=/\r\n"
+             "[TextSearch1]\r\nTextToFind=a\r\nCaseSensitive=1\r\nPartialMatching=1\r\n"
+             "[TextSearch2]\r\nTextToFind=\r\nCaseSensitive=1\r\nPartialMatching=1\r\n")
+      << false;
+  // The lone CR ends InitialFolder's line: "b" is a line of its own, which stays.
+  QTest::newRow("lone CR")
+      << QByteArray("[General]\rFileMask=cr*\rInitialFolder=/a\rb\r") << ""
+      << ""
+      << QByteArray(
+             "[General]\rFileMask=cr*\rInitialFolder=/a\rUseSubFolders=1\rb\r"
+             "[TextSearch1]\rTextToFind=\rCaseSensitive=1\rPartialMatching=1\r"
+             "[TextSearch2]\rTextToFind=\rCaseSensitive=1\rPartialMatching=1\r")
+      << false;
+  QTest::newRow("byte-order mark")
+      << QByteArray("\xef\xbb\xbf[General]\nFileMask=bom*\n") << ""
+      << ""
+      << QByteArray(
+             "\xef\xbb\xbf[General]\nFileMask=bom*\nUseSubFolders=1\nInitialFolder=/\n"
+             "[TextSearch1]\nTextToFind=\nCaseSensitive=1\nPartialMatching=1\n"
+             "[TextSearch2]\nTextToFind=\nCaseSensitive=1\nPartialMatching=1\n")
+      << false;
+  const QByteArray latin = "caf\xe9 \xff\x80";
+  for (const auto& [name, values] : std::initializer_list<std::pair<const char*, TFileValues>>{
+           {"non-UTF-8 FileMask", {latin + "*", "/", "", ""}},
+           {"non-UTF-8 InitialFolder", {"*", "/tmp/" + latin + "/", "", ""}},
+           {"non-UTF-8 TextSearch1", {"*", "/", latin, ""}},
+           {"non-UTF-8 TextSearch2", {"*", "/", "", latin}}}) {
+    QTest::newRow(name) << FileOf(values) << ""
+                        << "" << FileOf(values) << false;
+  }
+  const TFileValues plain{"p*", "/", "old text", "second"};
+  TFileValues typed = plain;
+  typed.text1 = "new text";
+  QTest::newRow("read-only file") << FileOf(plain) << "text1"
+                                  << "read-only file" << FileOf(plain) << true;
+  QTest::newRow("read-only folder") << FileOf(plain) << "text1"
+                                    << "read-only folder" << FileOf(plain) << true;
+  // The folder cannot be kept; every other value is written.
+  QTest::newRow("a line break in a chosen folder") << FileOf(plain) << "chosen folder"
+                                                   << "" << FileOf(typed) << true;
+}
+
+void TestFaultsSettings::exitBytes() {
+  QFETCH(QByteArray, before);
+  QFETCH(QString, change);
+  QFETCH(QString, setup);
+  QFETCH(QByteArray, after);
+  QFETCH(bool, errorBox);
+  ScopedSettings settings(before.toStdString());
+  if (setup == "read-only file") {
+    QCOMPARE(chmod(settings.Folder().c_str(), 0777), 0);
+    QCOMPARE(chmod(settings.Path().c_str(), 0444), 0);
+  }
+  if (setup == "read-only folder") QCOMPARE(chmod(settings.Folder().c_str(), 0555), 0);
+  SetFolderChooserAnswerer([](std::string_view) { return std::string("/tmp/a\nb/"); });
+  const auto reset = qScopeGuard([] { SetFolderChooserAnswerer(nullptr); });
+  BoxAnswers boxes;
+  {
+    // Root may write anything: the refusals are checked as another user.
+    std::optional<faultkit::AsNobody> nobody;
+    if (!setup.isEmpty()) nobody.emplace();
+    if (nobody && !nobody->Ok()) QSKIP("cannot act as the user nobody here");
+    TForm1 form;
+    QCOMPARE(form.ui.PageControl1->currentWidget(), form.ui.TabSheet1);
+    if (change == "chosen folder") form.btnOpenFolderClick();
+    if (!change.isEmpty()) form.ui.Edit1->setText(QStringLiteral("new text"));
+  }
+  QCOMPARE(settings.Contents(), after);
+  const QStringList expected =
+      errorBox ? QStringList{QString::fromStdString("Unable to write to " + settings.Path() + ".")}
+               : QStringList{};
+  QCOMPARE(Texts(boxes.shown), expected);
+  QCOMPARE(QDir(QString::fromStdString(settings.Folder()))
+               .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+           QStringList{"tarnwick.ini"});
+  struct stat st {};
+  QCOMPARE(stat(settings.Path().c_str(), &st), 0);
+  QCOMPARE(st.st_mode & 0777, setup == "read-only file" ? mode_t{0444} : mode_t{0644});
+}
+
 namespace {
 
-// Every state the file passes through while an exit writes, in order: the start, then the
-// file after each of the nine writes, made by the same writes on a copy.
-std::vector<std::string> States(const std::string& start, const TNine& v,
-                                const std::string& scratch) {
-  const std::vector<std::function<void(TIniFile&)>> writes = {
-      [&](TIniFile& ini) { ini.WriteBool("General", "UseSubFolders", v.subfolders); },
-      [&](TIniFile& ini) { ini.WriteString("General", "FileMask", ToLocal(v.filter)); },
-      [&](TIniFile& ini) { ini.WriteString("General", "InitialFolder", ToLocal(v.folder)); },
-      [&](TIniFile& ini) { ini.WriteString("TextSearch1", "TextToFind", ToLocal(v.text1)); },
-      [&](TIniFile& ini) { ini.WriteBool("TextSearch1", "CaseSensitive", v.case1); },
-      [&](TIniFile& ini) { ini.WriteBool("TextSearch1", "PartialMatching", v.partial1); },
-      [&](TIniFile& ini) { ini.WriteString("TextSearch2", "TextToFind", ToLocal(v.text2)); },
-      [&](TIniFile& ini) { ini.WriteBool("TextSearch2", "CaseSensitive", v.case2); },
-      [&](TIniFile& ini) { ini.WriteBool("TextSearch2", "PartialMatching", v.partial2); },
+// The steps of one replacement of the settings file, by name.
+const std::pair<const char*, TReplaceStep> Steps[] = {{"Created", TReplaceStep::Created},
+                                                      {"Written", TReplaceStep::Written},
+                                                      {"Synced", TReplaceStep::Synced},
+                                                      {"Renamed", TReplaceStep::Renamed}};
+
+// A file with truth values that the exit rewrites ("-1" becomes "1") and lines it keeps.
+const QByteArray BeforeKill =
+    "; kept\r\n[General]\r\nUseSubFolders=-1\r\nFileMask=k*\r\nInitialFolder=/nowhere/\r\n"
+    "[Other]\nx=y\n[TextSearch1]\nTextToFind=killed\nCaseSensitive=0x0\nPartialMatching=$1\n"
+    "[TextSearch2]\nTextToFind=\nCaseSensitive=00\nPartialMatching=+7\n";
+// What the exit writes over it with the values Changed.
+const QByteArray AfterKilledExit =
+    "; kept\r\n[General]\r\nUseSubFolders=0\r\nFileMask=n\xc3\xa9w*\r\n"
+    "InitialFolder=/a folder/with blanks/\r\n[Other]\nx=y\n[TextSearch1]\nTextToFind= first \n"
+    "CaseSensitive=0\nPartialMatching=1\n[TextSearch2]\nTextToFind=zweite=2 ;x\n"
+    "CaseSensitive=1\nPartialMatching=0\n";
+const QByteArray FirstStartFile =
+    "[General]\nUseSubFolders=1\nInitialFolder=/\nFileMask=*\n"
+    "[TextSearch1]\nTextToFind=\nCaseSensitive=1\nPartialMatching=1\n"
+    "[TextSearch2]\nTextToFind=\nCaseSensitive=1\nPartialMatching=1\n";
+
+// The environment of a copy of the program: offscreen, with a runtime folder of its own.
+QProcessEnvironment ProgramEnvironment(const QTemporaryDir& runtime) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+  return environment;
+}
+
+// The child's part of killedAtEveryStep: the window's creation ("start", on a missing file)
+// or its exit ("exit", with the values Changed) kills the process at the named step.
+int RunKilledAt(int argc, char** argv) {
+  const std::string phase = argv[2];
+  const std::string step = argv[3];
+  TApplication application(argc, argv);
+  SetSettingsPathOverride(argv[4]);
+  SetMessageBoxAnswerer([](const TShownBox&) { return IDOK; });
+  const auto named = std::find_if(std::begin(Steps), std::end(Steps),
+                                  [&step](const auto& entry) { return step == entry.first; });
+  if (named == std::end(Steps)) return 2;
+  const auto killAt = [target = named->second](TReplaceStep reached) {
+    if (reached == target) raise(SIGKILL);
   };
-  std::vector<std::string> states;
-  for (std::size_t count = 0; count <= writes.size(); ++count) {
-    fixtures::WriteFile(scratch, start);
-    TIniFile ini(scratch);
-    for (std::size_t i = 0; i < count; ++i) writes[i](ini);
-    states.push_back(fixtures::ReadWholeFile(scratch));
+  if (phase == "start") SetReplaceStepObserver(killAt);
+  {
+    TForm1 form;
+    Hold(form, Changed);
+    SetReplaceStepObserver(killAt);
   }
-  return states;
-}
-
-// Whether the process still runs (it is neither gone nor a zombie).
-bool Alive(pid_t pid) {
-  const std::string stat = fixtures::ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
-  const std::size_t close = stat.rfind(')');
-  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
-}
-
-// Waits at most milliseconds for a new file whose name starts with prefix in the watched
-// folder, while the process runs.
-bool WaitForCreate(int watch, const std::string& prefix, pid_t pid, int milliseconds) {
-  QElapsedTimer clock;
-  clock.start();
-  alignas(inotify_event) char buffer[4096];
-  while (clock.elapsed() < milliseconds && Alive(pid)) {
-    pollfd poller{watch, POLLIN, 0};
-    if (poll(&poller, 1, 20) <= 0) continue;
-    const ssize_t n = read(watch, buffer, sizeof buffer);
-    for (ssize_t at = 0; at < n;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-      if (event->len > 0 && std::string(event->name).rfind(prefix, 0) == 0) return true;
-      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-    }
-  }
-  return false;
+  return 3;
 }
 
 }  // namespace
 
-void TestFaultsSettings::killedWhileWriting() {
-  // The real program, started and then told to end (SIGTERM, as at log-off), is killed at a
-  // random moment once its settings writes have begun. The file is whole every time: one of
-  // the states the writes pass through, with every other line kept.
+void TestFaultsSettings::killedAtEveryStep_data() {
+  QTest::addColumn<QString>("phase");
+  QTest::addColumn<QString>("step");
+  for (const char* phase : {"start", "exit"}) {
+    for (const auto& [step, value] : Steps) {
+      QTest::addRow("%s, killed after %s", phase, step) << phase << step;
+    }
+  }
+}
+
+void TestFaultsSettings::killedAtEveryStep() {
+  // A copy of this test, as the program, killed at each step of the replacement that the
+  // first start and the exit make: the file is whole, old or new, every time.
+  QFETCH(QString, phase);
+  QFETCH(QString, step);
+  fixtures::TempDir dir;
+  const std::string path = dir / "tarnwick.ini";
+  const bool exit = phase == "exit";
+  if (exit) QVERIFY(fixtures::WriteFile(path, BeforeKill.toStdString()));
+  QTemporaryDir runtime;
+  QVERIFY(runtime.isValid());
+  const QProcessEnvironment environment = ProgramEnvironment(runtime);
+  QProcess child;
+  child.setProcessEnvironment(environment);
+  child.setProcessChannelMode(QProcess::ForwardedChannels);
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--killed-at"), phase, step, QString::fromStdString(path)});
+  QVERIFY(child.waitForFinished(30000));
+  QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+  QCOMPARE(child.exitCode(), SIGKILL);
+
+  const bool renamed = step == "Renamed";
+  const QByteArray old = exit ? BeforeKill : QByteArray();
+  const QByteArray now = QByteArray::fromStdString(fixtures::ReadWholeFile(path));
+  QCOMPARE(now, renamed ? (exit ? AfterKilledExit : FirstStartFile) : old);
+  QCOMPARE(QFileInfo::exists(QString::fromStdString(path)), exit || renamed);
+  // Only a write killed before its rename leaves its hidden file behind.
+  const QStringList left =
+      QDir(QString::fromStdString(dir.Path()))
+          .entryList({QStringLiteral(".tarnwick.ini.tmp-*")}, QDir::Files | QDir::Hidden);
+  QCOMPARE(left.size(), renamed ? 0 : 1);
+
+  // The next start reads what the killed one left, and ends normally.
+  SetSettingsPathOverride(path);
+  const auto reset = qScopeGuard([] { SetSettingsPathOverride({}); });
+  BoxAnswers boxes;
+  {
+    TForm1 form;
+    const TNine shown =
+        exit ? (renamed ? Changed
+                        : TNine{true, "k*", "/nowhere/", "killed", false, true, "", false, true})
+             : (renamed ? Defaults : FormValues);
+    QCOMPARE(Held(form), shown);
+  }
+  QVERIFY(boxes.shown.empty());
+}
+
+void TestFaultsSettings::realProgramWritesAtExit() {
+  // The real program, told to end once it is up (SIGTERM, as at log-off), writes the values
+  // it read at its exit, in one replacement that keeps every other line.
   fixtures::TempDir dir;
   const std::string bin = dir / "bin";
   QVERIFY(fixtures::MakeDir(bin));
@@ -397,62 +572,38 @@ void TestFaultsSettings::killedWhileWriting() {
   QVERIFY(QFile::copy(QStringLiteral(TARNWICK_PROGRAM), program));
   QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
   const std::string ini = bin + "/tarnwick.ini";
-  // Truth values the exit rewrites ("-1" becomes "1"), and 2 MiB of other lines that make
-  // each write take a while.
-  const std::string old =
-      "; kept\r\n[General]\r\nUseSubFolders=-1\r\nFileMask=k*\r\nInitialFolder=/nowhere/\r\n"
-      "[Padding]\n" +
-      std::string(2 << 20, 'p') +
-      "\n[TextSearch1]\nTextToFind=killed\nCaseSensitive=0x0\nPartialMatching=$1\n"
-      "[TextSearch2]\nTextToFind=\nCaseSensitive=00\nPartialMatching=+7\n";
-  const TNine held{true, "k*", "/nowhere/", "killed", false, true, "", false, true};
-  const std::vector<std::string> states = States(old, held, dir / "scratch.ini");
-  QVERIFY(states.front() != states.back());
-
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-  QVERIFY(watch >= 0);
-  QVERIFY(inotify_add_watch(watch, bin.c_str(), IN_CREATE) >= 0);
-  int midway = 0;
-  for (int round = 0; round < 10; ++round) {
-    QVERIFY(fixtures::WriteFile(ini, old));
-    QProcess copy;
-    copy.setProcessEnvironment(environment);
-    copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    copy.setStandardOutputFile(QProcess::nullDevice());
-    copy.start(program, {});
-    QVERIFY(copy.waitForStarted(10000));
-    const pid_t pid = static_cast<pid_t>(copy.processId());
-    QTest::qSleep(QRandomGenerator::global()->bounded(700, 1500));
-    ::kill(pid, SIGTERM);
-    if (WaitForCreate(watch, ".tarnwick.ini.tmp-" + std::to_string(pid) + "-", pid, 10000)) {
-      QTest::qSleep(QRandomGenerator::global()->bounded(0, 40));
-      ::kill(pid, SIGKILL);
-    }
-    QVERIFY2(copy.waitForFinished(15000), "the program did not end");
-    const std::string now = fixtures::ReadWholeFile(ini);
-    QVERIFY2(std::find(states.begin(), states.end(), now) != states.end(),
-             qPrintable(QString::fromStdString(now).left(200)));
-    if (now != states.front() && now != states.back()) ++midway;
-  }
-  close(watch);
-  qInfo("killed between two of its writes in %d of 10 rounds", midway);
-
-  // The next copy starts from that file and ends normally with every value.
-  QVERIFY(fixtures::WriteFile(ini, old));
-  QProcess last;
-  last.setProcessEnvironment(environment);
-  last.setStandardOutputFile(QProcess::nullDevice());
-  last.start(program, {});
-  QVERIFY(last.waitForStarted(10000));
-  QTest::qSleep(1500);
-  last.terminate();
-  QVERIFY(last.waitForFinished(15000));
-  QCOMPARE(last.exitStatus(), QProcess::NormalExit);
-  QCOMPARE(last.exitCode(), 0);
-  QCOMPARE(fixtures::ReadWholeFile(ini), states.back());
+  QVERIFY(fixtures::WriteFile(ini, BeforeKill.toStdString()));
+  QTemporaryDir runtime;
+  QVERIFY(runtime.isValid());
+  const QProcessEnvironment environment = ProgramEnvironment(runtime);
+  QProcess copy;
+  copy.setProcessEnvironment(environment);
+  copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  copy.setStandardOutputFile(QProcess::nullDevice());
+  copy.start(program, {});
+  QVERIFY(copy.waitForStarted(10000));
+  // Up: its activation socket exists once its window's creation has begun.
+  const QDir folder(runtime.path());
+  QTRY_VERIFY_WITH_TIMEOUT(
+      !folder.entryList({QStringLiteral("*.socket")}, QDir::System | QDir::Files).isEmpty(), 15000);
+  copy.terminate();
+  QVERIFY(copy.waitForFinished(15000));
+  QCOMPARE(copy.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(copy.exitCode(), 0);
+  QCOMPARE(QByteArray::fromStdString(fixtures::ReadWholeFile(ini)),
+           QByteArray("; kept\r\n[General]\r\nUseSubFolders=1\r\nFileMask=k*\r\n"
+                      "InitialFolder=/nowhere/\r\n[Other]\nx=y\n[TextSearch1]\n"
+                      "TextToFind=killed\nCaseSensitive=0\nPartialMatching=1\n[TextSearch2]\n"
+                      "TextToFind=\nCaseSensitive=0\nPartialMatching=1\n"));
 }
 
-TARNWICK_APP_TEST_MAIN(TestFaultsSettings)
+// With "--killed-at PHASE STEP SETTINGS" this program only runs the part of killedAtEveryStep
+// that is killed.
+int main(int argc, char** argv) {
+  if (argc == 5 && std::strcmp(argv[1], "--killed-at") == 0) return RunKilledAt(argc, argv);
+  TApplication application(argc, argv);
+  UseWindowLook();
+  TestFaultsSettings test;
+  return QTest::qExec(&test, argc, argv);
+}
 #include "test_faults_settings.moc"

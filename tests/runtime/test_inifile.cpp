@@ -1,3 +1,4 @@
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -6,18 +7,21 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/IniFile.h"
+#include "platform/runtime/ReplaceFile.h"
+#include "tests/support/IniKit.h"
 
 namespace {
 
 constexpr char kDefault[] = "<default>";
+constexpr uid_t Nobody = 65534;
 
 std::string Bytes(const QByteArray& bytes) {
   return std::string(bytes.constData(), bytes.size());
@@ -71,7 +75,7 @@ class TestIniFile : public QObject {
   void openAndReadTouchNoFile();
   void write_data();
   void write();
-  void writeBool();
+  void writeTruthValues();
   void roundTrip_data();
   void roundTrip();
   void writeMode_data();
@@ -79,7 +83,11 @@ class TestIniFile : public QObject {
   void writeFailure_data();
   void writeFailure();
   void writeFailureWhenFileCannotGrow();
-  void killDuringWrites();
+  void writeValues_data();
+  void writeValues();
+  void writeRefusedOnReadOnlyFile();
+  void killedAtEachStep_data();
+  void killedAtEachStep();
 };
 
 void TestIniFile::read_data() {
@@ -108,6 +116,12 @@ void TestIniFile::read_data() {
                               << QByteArray("k") << QByteArray("v ");
   QTest::newRow("CRLF section line")
       << QByteArray("[A]\r\nj=w\r\n") << QByteArray("A") << QByteArray("j") << QByteArray("w");
+  QTest::newRow("lone CR lines") << QByteArray("[A]\rj=w\rk=v \r") << QByteArray("A")
+                                 << QByteArray("k") << QByteArray("v ");
+  QTest::newRow("lone CR ends the value")
+      << QByteArray("[A]\nk=one\rtwo\n") << QByteArray("A") << QByteArray("k") << QByteArray("one");
+  QTest::newRow("mixed line ends") << QByteArray("[A]\r\nx=1\r[B]\nk=b\r\n[A]\rk=2\n")
+                                   << QByteArray("A") << QByteArray("k") << QByteArray("2");
   QTest::newRow("no final line break")
       << QByteArray("[A]\nk=last") << QByteArray("A") << QByteArray("k") << QByteArray("last");
   QTest::newRow("empty value is not the default")
@@ -302,7 +316,22 @@ void TestIniFile::write_data() {
       << QByteArray("x=0\n[A]\nj=2\n");
   QTest::newRow("new key in a CRLF section")
       << true << QByteArray("[A]\r\nk=1\r\n") << QByteArray("A") << QByteArray("j")
-      << QByteArray("2") << QByteArray("[A]\r\nk=1\r\nj=2\n");
+      << QByteArray("2") << QByteArray("[A]\r\nk=1\r\nj=2\r\n");
+  QTest::newRow("new key in a lone-CR file")
+      << true << QByteArray("[A]\rk=1\r[B]\r") << QByteArray("A") << QByteArray("j")
+      << QByteArray("2") << QByteArray("[A]\rk=1\rj=2\r[B]\r");
+  QTest::newRow("new section in a CRLF file")
+      << true << QByteArray("[A]\r\nk=1\r\n") << QByteArray("B") << QByteArray("k")
+      << QByteArray("2") << QByteArray("[A]\r\nk=1\r\n[B]\r\nk=2\r\n");
+  QTest::newRow("missing final line end added as the file's own")
+      << true << QByteArray("[A]\r\nk=1") << QByteArray("A") << QByteArray("j") << QByteArray("2")
+      << QByteArray("[A]\r\nk=1\r\nj=2\r\n");
+  QTest::newRow("the first line end counts")
+      << true << QByteArray("; note\r[A]\nk=1\n") << QByteArray("A") << QByteArray("j")
+      << QByteArray("2") << QByteArray("; note\r[A]\nk=1\nj=2\r");
+  QTest::newRow("replaced value before a lone CR")
+      << true << QByteArray("[A]\rk=1\rj=2") << QByteArray("A") << QByteArray("k")
+      << QByteArray("33") << QByteArray("[A]\rk=33\rj=2");
   QTest::newRow("new section at the end")
       << true << QByteArray("x=0\n[A]\nk=1\n\n") << QByteArray("B") << QByteArray("k")
       << QByteArray("2") << QByteArray("x=0\n[A]\nk=1\n\n[B]\nk=2\n");
@@ -345,22 +374,22 @@ void TestIniFile::write() {
   if (exists) WriteFile(path, Bytes(before));
 
   TIniFile ini(path);
-  ini.WriteString(Bytes(section), Bytes(key), Bytes(value));
+  inikit::WriteOne(ini, Bytes(section), Bytes(key), Bytes(value));
   QCOMPARE(QByteArray::fromStdString(ReadFile(path)), after);
   QCOMPARE(ini.ReadString(Bytes(section), Bytes(key), kDefault), Bytes(value));
   QCOMPARE(Entries(dir), QStringList{"settings.ini"});
 }
 
-void TestIniFile::writeBool() {
+void TestIniFile::writeTruthValues() {
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   const std::string path = PathIn(dir, "settings.ini");
   TIniFile ini(path);
-  ini.WriteBool("General", "UseSubFolders", true);
-  ini.WriteBool("TextSearch1", "CaseSensitive", false);
+  inikit::WriteOne(ini, "General", "UseSubFolders", IniBool(true));
+  inikit::WriteOne(ini, "TextSearch1", "CaseSensitive", IniBool(false));
   QCOMPARE(ReadFile(path),
            std::string("[General]\nUseSubFolders=1\n[TextSearch1]\nCaseSensitive=0\n"));
-  ini.WriteBool("General", "UseSubFolders", false);
+  inikit::WriteOne(ini, "General", "UseSubFolders", IniBool(false));
   QCOMPARE(ini.ReadBool("General", "UseSubFolders", true), false);
   QCOMPARE(ini.ReadBool("TextSearch1", "CaseSensitive", true), false);
 }
@@ -386,8 +415,8 @@ void TestIniFile::roundTrip() {
   WriteFile(path, "[A]\nk=old\n[B]\nk=b\n");
 
   TIniFile writer(path);
-  writer.WriteString("A", "k", Bytes(value));
-  writer.WriteString("A", "after", "1");
+  inikit::WriteOne(writer, "A", "k", Bytes(value));
+  inikit::WriteOne(writer, "A", "after", "1");
   QCOMPARE(QByteArray::fromStdString(writer.ReadString("A", "k", kDefault)), value);
   const TIniFile reader(path);
   QCOMPARE(QByteArray::fromStdString(reader.ReadString("A", "k", kDefault)), value);
@@ -419,7 +448,7 @@ void TestIniFile::writeMode() {
     QVERIFY(chmod(path.c_str(), mode) == 0);
   }
   const mode_t oldMask = umask(mask);
-  TIniFile(path).WriteString("A", "k", "2");
+  inikit::WriteOne(TIniFile(path), "A", "k", "2");
   umask(oldMask);
   struct stat st {};
   QVERIFY(stat(path.c_str(), &st) == 0);
@@ -474,7 +503,7 @@ void TestIniFile::writeFailure() {
 
   TIniFile ini(path);
   try {
-    ini.WriteString(Bytes(section), Bytes(key), Bytes(value));
+    inikit::WriteOne(ini, Bytes(section), Bytes(key), Bytes(value));
     QFAIL("the write did not raise");
   } catch (const EIniFileException& error) {
     QCOMPARE(std::string(error.what()), "Unable to write to " + path);
@@ -503,7 +532,7 @@ void TestIniFile::writeFailureWhenFileCannotGrow() {
     limit.rlim_cur = 4096;
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
     try {
-      TIniFile(path).WriteString("A", "k", std::string(100000, 'x'));
+      inikit::WriteOne(TIniFile(path), "A", "k", std::string(100000, 'x'));
     } catch (const EIniFileException& error) {
       return std::string(error.what()) == "Unable to write to " + path ? 0 : 2;
     }
@@ -514,51 +543,182 @@ void TestIniFile::writeFailureWhenFileCannotGrow() {
   QCOMPARE(Entries(dir), QStringList{"settings.ini"});
 }
 
-// A writer killed at random moments never leaves a file that is half old, half new.
-void TestIniFile::killDuringWrites() {
+void TestIniFile::writeValues_data() {
+  // Triples of section, key and value, written in one call.
+  QTest::addColumn<QList<QByteArray>>("values");
+  QTest::addColumn<bool>("raises");
+  QTest::addColumn<QByteArray>("after");
+  const QByteArray before = "; kept\n[General]\nFileMask=a\n[Other]\ny=1\n";
+
+  QTest::newRow("keys old and new, sections old and new")
+      << QList<QByteArray>{"General",    "UseSubFolders",
+                           "1",          "General",
+                           "FileMask",   "b*",
+                           "General",    "InitialFolder",
+                           "/",          "TextSearch1",
+                           "TextToFind", "",
+                           "Other",      "y",
+                           "2"}
+      << false
+      << QByteArray(
+             "; kept\n[General]\nFileMask=b*\nUseSubFolders=1\nInitialFolder=/\n[Other]\n"
+             "y=2\n[TextSearch1]\nTextToFind=\n");
+  QTest::newRow("the same key twice: the later value")
+      << QList<QByteArray>{"Other", "z", "1", "other", "Z", "2"} << false
+      << QByteArray("; kept\n[General]\nFileMask=a\n[Other]\ny=1\nz=2\n");
+  // One value that a line cannot hold: the others are written, and the call raises.
+  QTest::newRow("a value with a line break is left out")
+      << QList<QByteArray>{"General", "FileMask", "c*", "General", "InitialFolder",
+                           "/a\nb/",  "Other",    "y",  "3"}
+      << true << QByteArray("; kept\n[General]\nFileMask=c*\n[Other]\ny=3\n");
+  QTest::newRow("a key that cannot be stored is left out")
+      << QList<QByteArray>{"Other", "k=v", "1", "Other", "y", "4"} << true
+      << QByteArray("; kept\n[General]\nFileMask=a\n[Other]\ny=4\n");
+  QTest::newRow("nothing that can be stored")
+      << QList<QByteArray>{"Other", "y", "5\r"} << true << before;
+  QTest::newRow("no values") << QList<QByteArray>{} << false << before;
+}
+
+void TestIniFile::writeValues() {
+  QFETCH(QList<QByteArray>, values);
+  QFETCH(bool, raises);
+  QFETCH(QByteArray, after);
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const std::string before = "; kept\n[General]\nFileMask=a\n[Other]\ny=1\n";
+  const std::string path = PathIn(dir, "settings.ini");
+  const std::string single = PathIn(dir, "single.ini");
+  WriteFile(path, before);
+  WriteFile(single, before);
+  std::vector<std::string> texts;
+  for (const QByteArray& text : values) texts.push_back(Bytes(text));
+  std::vector<TIniValue> batch;
+  for (std::size_t i = 0; i + 2 < texts.size(); i += 3) {
+    batch.push_back({texts[i], texts[i + 1], texts[i + 2]});
+  }
+
+  TIniFile ini(path);
+  bool raised = false;
+  try {
+    ini.WriteValues(batch);
+  } catch (const EIniFileException& error) {
+    raised = true;
+    QCOMPARE(std::string(error.what()), "Unable to write to " + path);
+  }
+  QCOMPARE(raised, raises);
+  QCOMPARE(QByteArray::fromStdString(ReadFile(path)), after);
+  QCOMPARE(Entries(dir), (QStringList{"settings.ini", "single.ini"}));
+
+  // The same outcome as one write per value, those that cannot be stored refused.
+  TIniFile one(single);
+  for (const TIniValue& value : batch) {
+    try {
+      inikit::WriteOne(one, value.Section, value.Key, value.Value);
+    } catch (const EIniFileException&) {
+      QVERIFY(raises);
+    }
+  }
+  QCOMPARE(ReadFile(single), ReadFile(path));
+}
+
+// A settings file that the user may not write stays as it is, although its folder would let
+// the rename replace it.
+void TestIniFile::writeRefusedOnReadOnlyFile() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const std::string path = PathIn(dir, "settings.ini");
+  const std::string before = "[A]\nk=old\n";
+  WriteFile(path, before);
+  QVERIFY(chmod(path.c_str(), 0444) == 0);
+  const std::string folder = QFile::encodeName(dir.path()).toStdString();
+  QVERIFY(chmod(folder.c_str(), 0777) == 0);
+
+  // Root may write any file: the write is made as the user nobody then, who owns it.
+  const int status = RunInChild([&path] {
+    if (geteuid() == 0 &&
+        (chown(path.c_str(), Nobody, Nobody) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0)) {
+      return 3;
+    }
+    try {
+      inikit::WriteOne(TIniFile(path), "A", "k", "new");
+    } catch (const EIniFileException& error) {
+      return std::string(error.what()) == "Unable to write to " + path ? 0 : 2;
+    }
+    return 1;
+  });
+  QCOMPARE(status, 0);
+  QCOMPARE(ReadFile(path), before);
+  QCOMPARE(Entries(dir), QStringList{"settings.ini"});
+  struct stat st {};
+  QVERIFY(stat(path.c_str(), &st) == 0);
+  QCOMPARE(uint(st.st_mode & 07777), 0444u);
+}
+
+void TestIniFile::killedAtEachStep_data() {
+  QTest::addColumn<int>("write");  // the write that is killed: 1 or 2
+  QTest::addColumn<int>("step");
+  const char* names[] = {"created", "written", "synced", "renamed"};
+  for (int write = 1; write <= 2; ++write) {
+    for (int step = 0; step < 4; ++step) {
+      QTest::addRow("write %d, after %s", write, names[step]) << write << step;
+    }
+  }
+}
+
+// A writer killed after each step of its first and its second write: the file is whole every
+// time, the old one before the rename and the new one from it on.
+void TestIniFile::killedAtEachStep() {
+  QFETCH(int, write);
+  QFETCH(int, step);
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   const std::string path = PathIn(dir, "settings.ini");
   constexpr std::size_t kLength = 256 * 1024;
   const std::string head = "; kept\n[Other]\nx=1\n[Run]\nValue=";
   const std::string tail = "\nAfter=2\n";
-  WriteFile(path, head + std::string(kLength, 'a') + tail);
+  const auto fileOf = [&](char letter) { return head + std::string(kLength, letter) + tail; };
+  WriteFile(path, fileOf('a'));
 
-  for (int round = 0; round < 8; ++round) {
-    int ready[2];
-    QVERIFY(pipe(ready) == 0);
-    const pid_t pid = fork();
-    QVERIFY(pid >= 0);
-    if (pid == 0) {
-      close(ready[0]);
-      TIniFile ini(path);
-      try {
-        for (unsigned i = 1;; ++i) {
-          ini.WriteString("Run", "Value", std::string(kLength, char('a' + i % 26)));
-          if (i == 1 && ::write(ready[1], "r", 1) != 1) _exit(2);
-        }
-      } catch (...) {
-        _exit(1);
-      }
-    }
-    close(ready[1]);
-    char byte = 0;
-    const bool started = ::read(ready[0], &byte, 1) == 1;
+  int ready[2];
+  QVERIFY(pipe(ready) == 0);
+  const pid_t pid = fork();
+  QVERIFY(pid >= 0);
+  if (pid == 0) {
     close(ready[0]);
-    usleep(QRandomGenerator::global()->bounded(200, 40000));
-    kill(pid, SIGKILL);
-    int status = 0;
-    QCOMPARE(waitpid(pid, &status, 0), pid);
-    QVERIFY2(started && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL,
-             "the writer failed before it was killed");
-
-    const std::string bytes = ReadFile(path);
-    QCOMPARE(bytes.size(), head.size() + kLength + tail.size());
-    QVERIFY(bytes.compare(0, head.size(), head) == 0);
-    QVERIFY(bytes.compare(head.size() + kLength, tail.size(), tail) == 0);
-    const std::string value = TIniFile(path).ReadString("Run", "Value", "");
-    QCOMPARE(value, std::string(kLength, value.front()));
+    int writes = 0;
+    SetReplaceStepObserver([&](TReplaceStep reached) {
+      if (reached == TReplaceStep::Created) ++writes;
+      if (writes != write || static_cast<int>(reached) != step) return;
+      // Stopped here until the test kills it.
+      if (::write(ready[1], "r", 1) != 1) _exit(2);
+      for (;;) pause();
+    });
+    TIniFile ini(path);
+    try {
+      for (char letter = 'b'; letter <= 'c'; ++letter) {
+        inikit::WriteOne(ini, "Run", "Value", std::string(kLength, letter));
+      }
+    } catch (...) {
+      _exit(1);
+    }
+    _exit(0);
   }
+  close(ready[1]);
+  pollfd poller{ready[0], POLLIN, 0};
+  char byte = 0;
+  const bool reached = poll(&poller, 1, 30000) == 1 && ::read(ready[0], &byte, 1) == 1;
+  close(ready[0]);
+  kill(pid, SIGKILL);
+  int status = 0;
+  QCOMPARE(waitpid(pid, &status, 0), pid);
+  QVERIFY2(reached, "the writer did not reach the step");
+  QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+  const bool renamed = static_cast<TReplaceStep>(step) == TReplaceStep::Renamed;
+  const char letter = static_cast<char>('a' + write - (renamed ? 0 : 1));
+  QCOMPARE(ReadFile(path), fileOf(letter));
+  // Before its rename the killed write leaves its hidden file behind, and nothing else.
+  QCOMPARE(Entries(dir).size(), renamed ? 1 : 2);
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -1,15 +1,8 @@
-#include "platform/ui/Texts.h"
+#include "platform/ui/PathLabel.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QLabel>
-
-std::string ToLocal(const QString& text) {
-  return text.toLocal8Bit().toStdString();
-}
-
-QString FromLocal(std::string_view text) {
-  return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 namespace {
 
@@ -24,13 +17,7 @@ void SetPathText(QLabel& label, const std::string& path) {
 }
 
 std::string PathText(const QLabel& label) {
-  // The kept bytes count while the label still shows them.
   const QByteArray bytes = label.property(PathBytesProperty).toByteArray();
   if (!bytes.isEmpty() && QFile::decodeName(bytes) == label.text()) return bytes.toStdString();
   return QFile::encodeName(label.text()).toStdString();
-}
-
-void ShowAtOnce(QWidget& control) {
-  control.show();
-  control.repaint();
 }
