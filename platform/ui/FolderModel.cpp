@@ -22,15 +22,17 @@ struct TFolderModel::TNode {
 
 namespace {
 
-// The names of a folder's subfolders, not sorted. Pseudo-file-system folders count too, as
-// the desktop lists them.
+// The names of a folder's subfolders, not sorted. Hidden and pseudo-file-system folders count
+// too: any folder may be the start folder.
 std::vector<std::string> SubfolderNames(const QByteArray& folder) {
   std::vector<std::string> names;
   TSearchRec rec;
   const std::string pattern = IncludeTrailingPathDelimiter(folder.toStdString()) + "*";
-  for (int found = FindFirst(pattern, faDirectory | faSysFile, rec); found == 0;
+  for (int found = FindFirst(pattern, faDirectory | faSysFile | faHidden, rec); found == 0;
        found = FindNext(rec)) {
-    if ((rec.Attr & faDirectory) != 0) names.push_back(rec.Name);
+    if ((rec.Attr & faDirectory) != 0 && rec.Name != "." && rec.Name != "..") {
+      names.push_back(rec.Name);
+    }
   }
   return names;
 }

@@ -7,8 +7,8 @@
 // The folder tree from the root folder down, each folder read when the view first opens it.
 // An item shows its folder's name decoded and keeps the folder's path as bytes (PathRole), so
 // that a name which is not valid in the locale's encoding is listed and chosen like any other.
-// Folders whose names begin with "." are hidden, as in the desktop's choosers; a link to a
-// folder is listed as a folder. One column; the single top item is the root folder "/".
+// Every folder is listed, hidden ones (names beginning with ".") too; a link to a folder is
+// listed as a folder. One column; the single top item is the root folder "/".
 class TFolderModel : public QAbstractItemModel {
   Q_OBJECT
 

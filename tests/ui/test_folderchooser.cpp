@@ -88,7 +88,7 @@ void TestFolderChooser::opensAtTheTop() {
 }
 
 void TestFolderChooser::listsEveryFolder() {
-  // Folders with names that are not UTF-8 and links to folders are listed; hidden folders,
+  // Folders with names that are not UTF-8, hidden folders and links to folders are listed;
   // files and links to nowhere are not.
   fixtures::TempDir dir;
   for (const char* name : {"caf\xe9", "Beta", "alpha", ".hidden", "b\xff"}) {
@@ -105,7 +105,7 @@ void TestFolderChooser::listsEveryFolder() {
     chooserkit::Cancel(chooser);
   });
   listed.sort();
-  QCOMPARE(listed, (QStringList{"Beta", "alpha", "b\ufffd", "caf\ufffd", "link"}));
+  QCOMPARE(listed, (QStringList{".hidden", "Beta", "alpha", "b\ufffd", "caf\ufffd", "link"}));
 }
 
 void TestFolderChooser::givesBackTheExactBytes_data() {
