@@ -95,10 +95,6 @@ void TApplication::Terminate() {
   });
 }
 
-void TApplication::Minimize() {
-  if (mainForm_ && !terminated_) mainForm_->showMinimized();
-}
-
 void TApplication::Restore() {
   // A window that is being taken down never comes back.
   if (mainForm_ && !terminated_ && mainForm_->isMinimized()) mainForm_->showNormal();

@@ -38,8 +38,7 @@ class TApplication : public QObject {
 
   // Posts the quit request; the loop ends when it reaches it.
   void Terminate();
-  // Hides to the taskbar state "minimized" and back.
-  void Minimize();
+  // Restores a minimized main window; nothing happens when it is not minimized.
   void Restore();
 
   // Shows the main window (unless switched off) and handles messages until terminated.

@@ -53,10 +53,6 @@ bool TInstanceChannel::Listen(const QString& instanceMutexName) {
   return server_->listen(path);
 }
 
-bool TInstanceChannel::IsListening() const {
-  return server_->isListening();
-}
-
 void TInstanceChannel::AcceptConnections() {
   while (QLocalSocket* socket = server_->nextPendingConnection()) {
     if (!PeerIsThisUser(*socket)) {

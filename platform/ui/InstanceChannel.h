@@ -23,7 +23,6 @@ class TInstanceChannel : public QObject {
   // destroy the channel (which removes the socket file) before it gives the mutex up.
   // False when the runtime folder is unavailable or the socket cannot be set up.
   [[nodiscard]] bool Listen(const QString& instanceMutexName);
-  [[nodiscard]] bool IsListening() const;
 
   // Asks the copy listening for that name to come forward. True when the request has been
   // handed to its socket within timeoutMs; false when no copy listens.

@@ -30,7 +30,6 @@ class TacTrayIcon : public QObject, public TComponent {
   // A double-click on the icon.
   void DoubleClick();
 
-  [[nodiscard]] bool IconVisible() const { return icon_.isVisible(); }
   [[nodiscard]] bool WindowHidden() const;
 
   // True when a parameter, compared in lower case, equals "/minimized".
@@ -47,6 +46,7 @@ class TacTrayIcon : public QObject, public TComponent {
   QPointer<QWidget> form_;
   QMenu& popupMenu_;
   QAction& restoreItem_;
-  QSystemTrayIcon icon_;
+  // Owned as a child object, so that it is found among the component's children.
+  QSystemTrayIcon icon_{this};
   bool hidden_ = false;
 };

@@ -31,6 +31,11 @@ RestoreItemState OpenPopup(TForm1& form) {
   return state;
 }
 
+// The notification-area icon of the form's tray component.
+const QSystemTrayIcon* TrayIconOf(const TForm1& form) {
+  return form.acTrayIcon1->findChild<QSystemTrayIcon*>();
+}
+
 void ClosePopup(TForm1& form) {
   form.PopupMenu1->close();
   QTRY_VERIFY(!form.PopupMenu1->isVisible());
@@ -114,13 +119,14 @@ void TestTray::minimizeStaysOnTaskbar() {
   QVERIFY(formfixtures::ShowActive(*form));
   QCOMPARE(Application().MainForm(), static_cast<QWidget*>(&*form));
 
-  Application().Minimize();
+  QVERIFY(TrayIconOf(*form) != nullptr);
+  form->showMinimized();
   QTRY_VERIFY(form->isMinimized());
   QCoreApplication::processEvents();
   // Nothing to bring a hidden window back: it stays minimized on the taskbar.
   QVERIFY(form->isVisible());
   QVERIFY(form->isMinimized());
-  QVERIFY(!form->acTrayIcon1->IconVisible());
+  QVERIFY(!TrayIconOf(*form)->isVisible());
   QVERIFY(!form->acTrayIcon1->WindowHidden());
   const RestoreItemState state = OpenPopup(*form);
   ClosePopup(*form);
@@ -136,7 +142,8 @@ void TestTray::doubleClickKeepsShownWindow() {
   form->acTrayIcon1->HideToTray();
   QVERIFY(form->isVisible());
   QVERIFY(!form->isMinimized());
-  QVERIFY(!form->acTrayIcon1->IconVisible());
+  QVERIFY(TrayIconOf(*form) != nullptr);
+  QVERIFY(!TrayIconOf(*form)->isVisible());
 }
 
 void TestTray::restoreStepShowsHiddenWindow_data() {

@@ -80,7 +80,6 @@ class TestInstanceChannel : public QObject {
     TInstanceChannel channel;
     QSignalSpy spy(&channel, &TInstanceChannel::activateRequested);
     QVERIFY(channel.Listen(Name));
-    QVERIFY(channel.IsListening());
 
     const QString socket = runtime_->filePath("Tarnwick%2Ftarnwick.OneInstance.Default.socket");
     QCOMPARE(TInstanceChannel::SocketPath(Name), socket);
