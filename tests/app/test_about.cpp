@@ -46,7 +46,9 @@ Showing ShowAbout(TForm1& form, Closing closing, const std::function<void()>& du
   });
   formfixtures::AnswerModal([&](QWidget* modal) {
     showing.Modal = modal == AboutBox && AboutBox->isModal();
-    showing.OkFocused = QApplication::focusWidget() == AboutBox->ui.OKButton;
+    // The focus arrives once the window system has activated the window.
+    showing.OkFocused =
+        QTest::qWaitFor([] { return QApplication::focusWidget() == AboutBox->ui.OKButton; });
     if (during) during();
     showing.Position = AboutBox->pos();
     switch (closing) {

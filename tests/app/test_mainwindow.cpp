@@ -302,7 +302,8 @@ void TestMainWindow::geometryKeptOnResize() {
     form.resize(size);
   }
   QTRY_VERIFY(form.size() != windowBefore);
-  QTest::qWait(20);
+  // The window's layout has given the client area the new size.
+  QTRY_COMPARE(client->geometry().bottomRight(), form.rect().bottomRight());
   const QMap<QString, QRect> after = Geometries(*client);
   for (auto it = before.cbegin(); it != before.cend(); ++it) {
     QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
