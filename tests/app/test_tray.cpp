@@ -59,6 +59,8 @@ class TestTray : public QObject {
   void restoreStepShowsHiddenWindow_data();
   void restoreStepShowsHiddenWindow();
   void restoreItemHandler();
+  // Last: once the loop has been told to end, the application stays terminated.
+  void noRestoreOnceEnding();
 
  private:
   formfixtures::PrivateRuntimeDir runtimeDir_;
@@ -197,6 +199,21 @@ void TestTray::restoreItemHandler() {
   form->RestoreMainForm1Click();
   QTRY_VERIFY(!form->isMinimized());
   QVERIFY(form->isVisible());
+}
+
+void TestTray::noRestoreOnceEnding() {
+  ScopedSettings settings;
+  apptest::Windows form;
+  QVERIFY(formfixtures::ShowActive(*form));
+  form->hide();
+  form->ui.Exit1->trigger();
+  QTRY_VERIFY(Application().Terminated());
+  // Neither way of restoring brings back a window that is being taken down.
+  form->acTrayIcon1->DoubleClick();
+  form->ui.RestoreMainForm1->trigger();
+  form->acTrayIcon1->RestoreFromTray();
+  QCoreApplication::processEvents();
+  QVERIFY(form->isHidden());
 }
 
 TARNWICK_APP_TEST_MAIN(TestTray)
