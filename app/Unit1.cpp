@@ -54,10 +54,11 @@ TForm1::TForm1() {
   PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
   PopupMenu1->addAction(ui.Exit1);
   for (QLineEdit* edit : {ui.Edit1, ui.Edit2, ui.Edit3}) HoldOneLine(*edit);
-  for (QLabel* label : {ui.Label16, ui.Label17, ui.Label7, ui.Label1, ui.Label9, ui.Label20,
-                        ui.Label21, ui.Label24}) {
+  for (QLabel* label :
+       {ui.Label17, ui.Label7, ui.Label1, ui.Label9, ui.Label20, ui.Label21, ui.Label24}) {
     FitLabelToText(*label);
   }
+  FitLabelBefore(*ui.Label16, *ui.Edit3);
   ConnectHandlers();
   CreateComponents();
   components_.LoadComponents();
