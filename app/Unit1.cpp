@@ -107,16 +107,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void TForm1::showEvent(QShowEvent* event) {
-  placement_.Shown(*this);
-  QMainWindow::showEvent(event);
-}
-
-void TForm1::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::WindowStateChange) placement_.Shown(*this);
-  QMainWindow::changeEvent(event);
-}
-
 void TForm1::ShowPage(QWidget* page) {
   QWidget* left = ui.PageControl1->currentWidget();
   const bool focusLeaves = left != nullptr && left->isAncestorOf(QApplication::focusWidget());

@@ -50,8 +50,6 @@ class TForm1 : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
   void CreateComponents();
@@ -65,7 +63,7 @@ class TForm1 : public QMainWindow {
   void OpenListed(const QListWidget& list);
 
   TComponent components_{nullptr};
-  TFirstPlacement placement_;
+  TFirstPlacement placement_{*this};
 };
 
 extern TForm1* Form1;

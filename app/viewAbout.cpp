@@ -1,7 +1,5 @@
 #include "app/viewAbout.h"
 
-#include "platform/ui/Placement.h"
-
 TAboutBox* AboutBox = nullptr;
 
 TAboutBox::TAboutBox() {
@@ -15,7 +13,6 @@ TAboutBox::TAboutBox() {
 }
 
 void TAboutBox::showEvent(QShowEvent* event) {
-  placement_.Shown(*this);
   ui.OKButton->setFocus();
   QDialog::showEvent(event);
 }

@@ -18,7 +18,7 @@ class TAboutBox : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  TFirstPlacement placement_;
+  TFirstPlacement placement_{*this};
 };
 
 extern TAboutBox* AboutBox;

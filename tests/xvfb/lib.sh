@@ -526,19 +526,32 @@ xv_wm_state() {
 
 xv_iconic() { [[ $(xv_wm_state "$1") == Iconic ]]; }
 
-# True when WINDOW (the client area) is centred on the screen, within its frame's size.
-xv_centred() {
-  local info x y w h dx dy
+# The outer window of WINDOW, frame and title bar included: prints "x y width height", from
+# the client area and the frame extents that the window manager gives it.
+xv_outer_geometry() {
+  local info x y w h extents left right top bottom
   info=$(timeout 5 xwininfo -id "$1" 2>/dev/null) || return 1
   x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
   y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
   w=$(sed -n 's/^ *Width: *//p' <<<"$info")
   h=$(sed -n 's/^ *Height: *//p' <<<"$info")
-  [[ -n $x && -n $y && -n $w && -n $h ]] || return 1
-  dx=$((x + w / 2 - XV_SCREEN_W / 2)) dy=$((y + h / 2 - XV_SCREEN_H / 2))
-  ((dx * dx <= 100 && dy * dy <= 900))
+  extents=$(timeout 5 xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p')
+  [[ -n $x && -n $y && -n $w && -n $h && -n $extents ]] || return 1
+  IFS=', ' read -r left right top bottom <<<"$extents"
+  echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
 }
 
+# True when WINDOW's outer window stands in the centre of the screen, to a pixel.
+xv_centred() {
+  local x y w h dx dy
+  read -r x y w h < <(xv_outer_geometry "$1") || return 1
+  dx=$((2 * x + w - XV_SCREEN_W)) dy=$((2 * y + h - XV_SCREEN_H))
+  ((dx * dx <= 4 && dy * dy <= 4))
+}
+
+# The outer window's geometry as WxH+X+Y, for messages.
 xv_geometry() {
-  timeout 5 xwininfo -id "$1" 2>/dev/null | sed -n 's/^ *-geometry *//p'
+  local x y w h
+  read -r x y w h < <(xv_outer_geometry "$1") || { echo "unknown"; return; }
+  echo "${w}x${h}+${x}+${y}"
 }
