@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "platform/ui/OwnedWindows.h"
 #include "platform/ui/Placement.h"
 #include "ui_viewAbout.h"
 
@@ -19,6 +20,7 @@ class TAboutBox : public QDialog {
 
  private:
   TFirstPlacement placement_{*this};
+  TOwnedWindow owned_{*this};
 };
 
 extern TAboutBox* AboutBox;

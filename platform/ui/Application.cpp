@@ -95,6 +95,14 @@ void TApplication::Terminate() {
   });
 }
 
+void TApplication::Minimize() {
+  if (!mainForm_ || terminated_ || mainForm_->isMinimized()) return;
+  emit minimized();
+  if (mainForm_->isVisible()) {
+    mainForm_->setWindowState(mainForm_->windowState() | Qt::WindowMinimized);
+  }
+}
+
 void TApplication::Restore() {
   // A window that is being taken down never comes back.
   if (mainForm_ && !terminated_ && mainForm_->isMinimized()) mainForm_->showNormal();

@@ -38,6 +38,9 @@ class TApplication : public QObject {
 
   // Posts the quit request; the loop ends when it reaches it.
   void Terminate();
+  // Minimizes the application: whoever answers minimized() (the tray icon) may hide the main
+  // window; a main window still shown is then minimized on the taskbar.
+  void Minimize();
   // Restores a minimized main window; nothing happens when it is not minimized.
   void Restore();
 
@@ -49,6 +52,7 @@ class TApplication : public QObject {
   [[nodiscard]] const QStringList& Arguments() const { return arguments_; }
 
  signals:
+  // The main window was minimized, or the application was asked to minimize.
   void minimized();
 
  protected:

@@ -7,6 +7,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/LifecycleTrace.h"
+#include "platform/ui/OwnedWindows.h"
 
 TacTrayIcon::TacTrayIcon(TComponent* owner, QWidget& form, QMenu& popupMenu, QAction& restoreItem,
                          const QIcon& icon, const QString& hint)
@@ -65,6 +66,7 @@ void TacTrayIcon::HideToTray() {
   if (Application().Terminated()) return;
   hidden_ = true;
   form_->hide();
+  MinimizeOwned(*form_);
   UpdateRestoreItem();
 }
 
@@ -74,6 +76,7 @@ void TacTrayIcon::RestoreFromTray() {
   form_->showNormal();
   form_->raise();
   form_->activateWindow();
+  BringOwnedForward(*form_);
   UpdateRestoreItem();
 }
 
