@@ -92,6 +92,8 @@ class TestMainWindow : public QObject {
   void geometryKeptOnResize();
   void controlsKeptApart_data();
   void controlsKeptApart();
+  void framesEtched_data();
+  void framesEtched();
   void tooltips();
   void linkLabels_data();
   void linkLabels();
@@ -390,6 +392,49 @@ void TestMainWindow::controlsKeptApart() {
                qPrintable(Describe(a.key(), first->geometry()) + QStringLiteral(" meets ") +
                           Describe(b.key(), second->geometry())));
     }
+  }
+}
+
+void TestMainWindow::framesEtched_data() {
+  QTest::addColumn<QString>("frame");
+  QTest::addColumn<int>("tab");
+  QTest::newRow("Bevel1, step 1") << "Bevel1" << 0;
+  QTest::newRow("Bevel4, step 1") << "Bevel4" << 0;
+  QTest::newRow("Bevel2, step 3") << "Bevel2" << 2;
+  QTest::newRow("Bevel3, step 3") << "Bevel3" << 2;
+}
+
+void TestMainWindow::framesEtched() {
+  QFETCH(QString, frame);
+  QFETCH(int, tab);
+  ScopedSettings settings;
+  TForm1 form;
+  QVERIFY(formfixtures::ShowActive(form));
+  form.ui.PageControl1->setCurrentIndex(tab);
+  const auto* bevel = form.findChild<QWidget*>(frame);
+  QVERIFY(bevel != nullptr);
+  const QImage image = form.grab().toImage();
+  const QPoint origin = bevel->mapTo(&form, QPoint(0, 0));
+  const auto grey = [&](QPoint at) { return qGray(image.pixel(at)); };
+
+  // Across the middle of the left edge and of the top edge, from the page outside: a line
+  // clearly darker than the page, then one clearly lighter.
+  const struct {
+    QPoint edge;
+    QPoint inward;
+  } crossings[] = {{origin + QPoint(0, bevel->height() / 2), QPoint(1, 0)},
+                   {origin + QPoint(bevel->width() / 2, 0), QPoint(0, 1)}};
+  for (const auto& crossing : crossings) {
+    const int page = grey(crossing.edge - 3 * crossing.inward);
+    const int dark = grey(crossing.edge);
+    const int light = grey(crossing.edge + crossing.inward);
+    QVERIFY2(dark <= page - 40 && light >= page + 12,
+             qPrintable(QStringLiteral("page %1, dark line %2, light line %3 at %4,%5")
+                            .arg(page)
+                            .arg(dark)
+                            .arg(light)
+                            .arg(crossing.edge.x())
+                            .arg(crossing.edge.y())));
   }
 }
 
