@@ -1,7 +1,9 @@
 // The tray icon without a notification area, as offscreen: the "/minimized" switch, the
-// restore item's state as the pop-up menu opens, minimizing leaving the window on the
-// taskbar, and the restore step bringing a hidden window back.
+// pop-up menu opening where the right button was released, the restore item's state as the
+// menu opens, minimizing leaving the window on the taskbar, and the restore step bringing a
+// hidden window back.
 #include <QAction>
+#include <QCursor>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QtTest>
@@ -25,14 +27,14 @@ struct RestoreItemState {
 };
 
 RestoreItemState OpenPopup(TForm1& form) {
-  form.PopupMenu1->popup(QPoint(50, 50));
+  form.acTrayIcon1->RightButtonReleased(QPoint(50, 50));
   const RestoreItemState state{form.ui.RestoreMainForm1->isEnabled(),
                                form.PopupMenu1->defaultAction() == form.ui.RestoreMainForm1};
   return state;
 }
 
 // The notification-area icon of the form's tray component.
-const QSystemTrayIcon* TrayIconOf(const TForm1& form) {
+QSystemTrayIcon* TrayIconOf(const TForm1& form) {
   return form.acTrayIcon1->findChild<QSystemTrayIcon*>();
 }
 
@@ -52,6 +54,8 @@ class TestTray : public QObject {
   void initTestCase();
   void minimizedSwitch_data();
   void minimizedSwitch();
+  void menuWhereReleased_data();
+  void menuWhereReleased();
   void restoreItemFollowsWindow_data();
   void restoreItemFollowsWindow();
   void minimizeStaysOnTaskbar();
@@ -93,6 +97,32 @@ void TestTray::minimizedSwitch() {
   QFETCH(QStringList, parameters);
   QFETCH(bool, recognised);
   QCOMPARE(TacTrayIcon::HasMinimizedSwitch(parameters), recognised);
+}
+
+void TestTray::menuWhereReleased_data() {
+  QTest::addColumn<bool>("drawnByDesktop");
+  QTest::newRow("icon in its own window: the release") << false;
+  QTest::newRow("icon drawn by the desktop: its menu request") << true;
+}
+
+void TestTray::menuWhereReleased() {
+  QFETCH(bool, drawnByDesktop);
+
+  ScopedSettings settings;
+  apptest::Windows form;
+  QVERIFY(formfixtures::ShowActive(*form));
+  const QPoint released(120, 90);
+  if (drawnByDesktop) {
+    // Such a desktop asks for the menu once the click is over, with the pointer where it was.
+    QCursor::setPos(released);
+    QTRY_COMPARE(QCursor::pos(), released);
+    emit TrayIconOf(*form)->activated(QSystemTrayIcon::Context);
+  } else {
+    form->acTrayIcon1->RightButtonReleased(released);
+  }
+  QTRY_VERIFY(form->PopupMenu1->isVisible());
+  QCOMPARE(form->PopupMenu1->pos(), released);
+  ClosePopup(*form);
 }
 
 void TestTray::restoreItemFollowsWindow_data() {
