@@ -377,6 +377,50 @@ xv_stop() {
   [[ $XV_RC == 0 ]] || xv_fail "copy $pid ended with exit code $XV_RC after SIG$signal"
 }
 
+# ---------------------------------------------------------------- opening
+
+# Registers a recording handler as the desktop's default application for text files and web
+# addresses, in a desktop configuration of this test alone (exported for the copies started
+# afterwards): the program's "open" then goes through the real xdg-open to the handler, which
+# notes each file or address it is given, one a line, in XV_OPENED. Nothing else is started:
+# were the handler not found, xdg-open's fall-back browser is a recorder too, whose lines
+# begin with "browser:".
+xv_record_opening() {
+  local desktop="$XV_WORK/desktop" tool
+  for tool in xdg-open xdg-mime; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 77; }
+  done
+  XV_OPENED="$XV_WORK/opened"
+  : >"$XV_OPENED"
+  mkdir -p "$desktop/config" "$desktop/data/applications" "$desktop/home"
+  printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s"\n' "$XV_OPENED" >"$desktop/record"
+  printf '#!/bin/sh\nprintf "browser:%%s\\n" "$@" >>"%s"\n' "$XV_OPENED" >"$desktop/browser"
+  chmod +x "$desktop/record" "$desktop/browser"
+  printf '%s\n' '[Desktop Entry]' 'Type=Application' 'Name=Tarnwick test recorder' \
+    "Exec=$desktop/record %u" 'MimeType=text/plain;x-scheme-handler/http;x-scheme-handler/https;' \
+    'NoDisplay=true' >"$desktop/data/applications/tarnwick-test-recorder.desktop"
+  printf '%s\n' '[Default Applications]' 'text/plain=tarnwick-test-recorder.desktop' \
+    'x-scheme-handler/http=tarnwick-test-recorder.desktop' \
+    'x-scheme-handler/https=tarnwick-test-recorder.desktop' >"$desktop/config/mimeapps.list"
+  export HOME="$desktop/home" XDG_CONFIG_HOME="$desktop/config" XDG_CONFIG_DIRS="$desktop/config"
+  export XDG_DATA_HOME="$desktop/data" XDG_DATA_DIRS=/usr/share BROWSER="$desktop/browser"
+  unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID
+}
+
+xv_opened_count() { grep -c '' "$XV_OPENED"; }
+
+# Waits until the handler has been given more than COUNT things and checks that the next one
+# is EXPECTED; WHAT names the action in messages.
+xv_expect_opened() {
+  local count=$1 expected=$2 what=$3 got
+  xv_until 10 xv_opened_more_than "$count" || xv_fail "$what: nothing was opened"
+  got=$(sed -n "$((count + 1))p" "$XV_OPENED")
+  [[ $got == "$expected" ]] || xv_fail "$what: opened '$got', not '$expected'"
+  xv_log "$what: opened $got"
+}
+
+xv_opened_more_than() { (($(xv_opened_count) > $1)); }
+
 # ---------------------------------------------------------------- settings file
 
 # The nine values in file order, one "Section/Key=value" a line.
