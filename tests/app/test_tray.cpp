@@ -58,6 +58,7 @@ class TestTray : public QObject {
   void menuWhereReleased();
   void restoreItemFollowsWindow_data();
   void restoreItemFollowsWindow();
+  void minimizeStaysOnTaskbar_data();
   void minimizeStaysOnTaskbar();
   void doubleClickKeepsShownWindow();
   void restoreStepShowsHiddenWindow_data();
@@ -145,14 +146,26 @@ void TestTray::restoreItemFollowsWindow() {
   QCOMPARE(form->acTrayIcon1->WindowHidden(), !shown);
 }
 
+void TestTray::minimizeStaysOnTaskbar_data() {
+  QTest::addColumn<bool>("byApplication");
+  QTest::newRow("the window minimized") << false;
+  QTest::newRow("the application minimized (by an owned window)") << true;
+}
+
 void TestTray::minimizeStaysOnTaskbar() {
+  QFETCH(bool, byApplication);
+
   ScopedSettings settings;
   apptest::Windows form;
   QVERIFY(formfixtures::ShowActive(*form));
   QCOMPARE(Application().MainForm(), static_cast<QWidget*>(&*form));
 
   QVERIFY(TrayIconOf(*form) != nullptr);
-  form->showMinimized();
+  if (byApplication) {
+    Application().Minimize();
+  } else {
+    form->showMinimized();
+  }
   QTRY_VERIFY(form->isMinimized());
   QCoreApplication::processEvents();
   // Nothing to bring a hidden window back: it stays minimized on the taskbar.
