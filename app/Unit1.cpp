@@ -55,10 +55,11 @@ TForm1::TForm1() {
   PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
   PopupMenu1->addAction(ui.Exit1);
   for (QLineEdit* edit : {ui.Edit1, ui.Edit2, ui.Edit3}) HoldOneLine(*edit);
-  for (QLabel* label : {ui.Label16, ui.Label17, ui.Label7, ui.Label1, ui.Label9, ui.Label20,
-                        ui.Label21, ui.Label24}) {
+  for (QLabel* label :
+       {ui.Label17, ui.Label7, ui.Label1, ui.Label9, ui.Label20, ui.Label21, ui.Label24}) {
     FitLabelToText(*label);
   }
+  FitLabelBefore(*ui.Label16, *ui.Edit3);
   ConnectHandlers();
   CreateComponents();
   components_.LoadComponents();
@@ -105,16 +106,6 @@ void TForm1::ConnectHandlers() {
 void TForm1::closeEvent(QCloseEvent* event) {
   Application().Terminate();
   event->accept();
-}
-
-void TForm1::showEvent(QShowEvent* event) {
-  placement_.Shown(*this);
-  QMainWindow::showEvent(event);
-}
-
-void TForm1::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::WindowStateChange) placement_.Shown(*this);
-  QMainWindow::changeEvent(event);
 }
 
 void TForm1::ShowPage(QWidget* page) {

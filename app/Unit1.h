@@ -53,8 +53,6 @@ class TForm1 : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
   void CreateComponents();
@@ -71,7 +69,7 @@ class TForm1 : public QMainWindow {
   void OpenListed(const TListBox& list);
 
   TComponent components_{nullptr};
-  TFirstPlacement placement_;
+  TFirstPlacement placement_{*this};
 };
 
 extern TForm1* Form1;

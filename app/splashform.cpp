@@ -23,10 +23,10 @@ QImage SplashPicture() {
 TSplash::TSplash() {
   ui.setupUi(this);
   setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-  ui.Image6->SetPicture(SplashPicture());
 }
 
 void TSplash::ShowAtOnce() {
+  ui.Image6->SetPicture(SplashPicture());
   CentreOnScreen(*this);
   show();
   // The window system must map the window before anything painted shows; no input is handled.

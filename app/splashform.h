@@ -13,7 +13,8 @@ class TSplash : public QWidget {
 
   Ui::TSplash ui;
 
-  // Shows the window centred on the primary screen and paints it completely.
+  // Decodes the picture, shows the window centred on the primary screen and paints it
+  // completely. A picture that is missing or cannot be decoded raises Exception.
   void ShowAtOnce();
 };
 

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "platform/ui/OwnedWindows.h"
 #include "platform/ui/Placement.h"
 #include "ui_viewAbout.h"
 
@@ -18,7 +19,8 @@ class TAboutBox : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  TFirstPlacement placement_;
+  TFirstPlacement placement_{*this};
+  TOwnedWindow owned_{*this};
 };
 
 extern TAboutBox* AboutBox;

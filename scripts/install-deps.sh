@@ -14,6 +14,7 @@ packages=(
   libjpeg62-turbo-dev
   fonts-liberation
   xvfb xauth openbox xdotool imagemagick x11-utils trayer
+  xdg-utils file
   clang libclang-rt-14-dev clang-format
   "$@"
 )

@@ -96,7 +96,11 @@ void TApplication::Terminate() {
 }
 
 void TApplication::Minimize() {
-  if (mainForm_ && !terminated_) mainForm_->showMinimized();
+  if (!mainForm_ || terminated_ || mainForm_->isMinimized()) return;
+  emit minimized();
+  if (mainForm_->isVisible()) {
+    mainForm_->setWindowState(mainForm_->windowState() | Qt::WindowMinimized);
+  }
 }
 
 void TApplication::Restore() {

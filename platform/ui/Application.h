@@ -23,23 +23,38 @@ class TApplication : public QObject {
   void SetShowMainForm(bool show) { showMainForm_ = show; }
   [[nodiscard]] bool Terminated() const { return terminated_; }
 
-  // Creates a window owned by the application; the first one becomes the main window.
+  // Creates a window owned by the application. The reference holds the window from before
+  // its construction starts, so that the construction can reach the window by it, and is
+  // emptied again when the construction fails. The first window created becomes the main
+  // window once its construction is complete.
   template <class T>
   T* CreateForm(T*& reference) {
-    auto form = std::make_unique<T>();
-    reference = form.get();
-    forms_.push_back(std::move(form));
+    forms_.reserve(forms_.size() + 1);
+    std::allocator<T> allocator;
+    T* form = allocator.allocate(1);
+    reference = form;
+    try {
+      std::construct_at(form);
+    } catch (...) {
+      reference = nullptr;
+      allocator.deallocate(form, 1);
+      throw;
+    }
+    // Storage from the allocator is ::operator new's, which a delete expression gives back.
+    forms_.emplace_back(form);
     if (mainForm_ == nullptr) {
-      mainForm_ = reference;
+      mainForm_ = form;
       mainForm_->installEventFilter(this);
     }
-    return reference;
+    return form;
   }
 
   // Posts the quit request; the loop ends when it reaches it.
   void Terminate();
-  // Hides to the taskbar state "minimized" and back.
+  // Minimizes the application: whoever answers minimized() (the tray icon) may hide the main
+  // window; a main window still shown is then minimized on the taskbar.
   void Minimize();
+  // Restores a minimized main window; nothing happens when it is not minimized.
   void Restore();
 
   // Shows the main window (unless switched off) and handles messages until terminated.
@@ -50,6 +65,7 @@ class TApplication : public QObject {
   [[nodiscard]] const QStringList& Arguments() const { return arguments_; }
 
  signals:
+  // The main window was minimized, or the application was asked to minimize.
   void minimized();
 
  protected:

@@ -1,7 +1,6 @@
 #include "platform/ui/ErrorBox.h"
 
 #include "platform/ui/Application.h"
-#include "platform/ui/Guard.h"
 #include "platform/ui/MessageBox.h"
 
 std::string ErrorBoxText(std::string_view message) {

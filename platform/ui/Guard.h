@@ -4,8 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-// Shows an error that escaped an event handler in the default error box.
-void ShowException(const std::exception& error);
+#include "platform/ui/ErrorBox.h"
 
 // Runs an event handler so that no exception crosses Qt's event loop: an escaping error is
 // shown in the default error box and the program goes on.

@@ -53,20 +53,17 @@ bool TInstanceChannel::Listen(const QString& instanceMutexName) {
   return server_->listen(path);
 }
 
-bool TInstanceChannel::IsListening() const {
-  return server_->isListening();
-}
-
 void TInstanceChannel::AcceptConnections() {
   while (QLocalSocket* socket = server_->nextPendingConnection()) {
+    pending_.insert(socket);
     if (!PeerIsThisUser(*socket)) {
-      Drop(socket);
+      Close(socket, false);
       continue;
     }
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadRequest(socket, false); });
     connect(socket, &QLocalSocket::disconnected, this,
             [this, socket] { ReadRequest(socket, true); });
-    QTimer::singleShot(RequestTimeoutMs, socket, [socket] { Drop(socket); });
+    QTimer::singleShot(RequestTimeoutMs, socket, [this, socket] { Close(socket, false); });
     // The request may have come with the connection.
     ReadRequest(socket, false);
   }
@@ -76,15 +73,19 @@ void TInstanceChannel::ReadRequest(QLocalSocket* socket, bool ended) {
   const QByteArray received = socket->peek(RequestLength + 1);
   const bool partial = received.size() < RequestLength && QByteArray(Request).startsWith(received);
   if (partial && !ended) return;
-  const bool valid = received == Request;
-  Drop(socket);
-  if (valid) emit activateRequested();
+  Close(socket, received == Request);
 }
 
-void TInstanceChannel::Drop(QLocalSocket* socket) {
+void TInstanceChannel::Close(QLocalSocket* socket, bool valid) {
+  if (!pending_.remove(socket)) return;
   socket->disconnect();
   socket->abort();
   socket->deleteLater();
+  if (valid) {
+    emit activateRequested();
+  } else {
+    emit requestRefused();
+  }
 }
 
 bool TInstanceChannel::RequestActivation(const QString& instanceMutexName, int timeoutMs) {

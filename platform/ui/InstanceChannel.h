@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 class QLocalServer;
@@ -10,7 +11,7 @@ class QLocalSocket;
 // mutex listens on a local socket beside the mutex's lock file in the user's runtime
 // folder; a later copy connects and sends one fixed request line. Only a request from a
 // process of the same user, checked on the connection itself, counts; anything else is
-// dropped.
+// dropped and reported as refused.
 class TInstanceChannel : public QObject {
   Q_OBJECT
 
@@ -23,7 +24,6 @@ class TInstanceChannel : public QObject {
   // destroy the channel (which removes the socket file) before it gives the mutex up.
   // False when the runtime folder is unavailable or the socket cannot be set up.
   [[nodiscard]] bool Listen(const QString& instanceMutexName);
-  [[nodiscard]] bool IsListening() const;
 
   // Asks the copy listening for that name to come forward. True when the request has been
   // handed to its socket within timeoutMs; false when no copy listens.
@@ -35,12 +35,18 @@ class TInstanceChannel : public QObject {
 
  signals:
   void activateRequested();
+  // A connection was dropped without a valid request: another user, a wrong or incomplete
+  // request, or none in time.
+  void requestRefused();
 
  private:
   void AcceptConnections();
   // Judges what the connection has sent so far; ended when the peer has closed it.
   void ReadRequest(QLocalSocket* socket, bool ended);
-  static void Drop(QLocalSocket* socket);
+  // Ends a pending connection, once, and reports what it asked for.
+  void Close(QLocalSocket* socket, bool valid);
 
   QLocalServer* server_;
+  // Connections accepted and not yet judged.
+  QSet<QLocalSocket*> pending_;
 };

@@ -9,6 +9,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/InstanceChannel.h"
 #include "platform/ui/LifecycleTrace.h"
+#include "platform/ui/OwnedWindows.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ void TabfOneInstance::BringMainFormForward() {
   if (form->isMinimized() || !form->isVisible()) form->showNormal();
   form->raise();
   form->activateWindow();
+  BringOwnedForward(*form);
 }
 
 void ReleaseInstanceMutex() {

@@ -1,18 +1,33 @@
 #pragma once
 
+#include <QObject>
+
 class QWidget;
 
-// Moves a top-level window to the centre of the primary screen.
+// Moves a top-level window so that its outer frame (title bar and borders included, as far as
+// they are known yet) stands in the centre of the primary screen.
 void CentreOnScreen(QWidget& window);
 
-// Centres a window the first time it is shown in its normal state; later showings keep the
-// place the user gave it. A window that starts minimized is centred when first restored: on
-// X11 a move before its first mapping makes it open normal instead.
-class TFirstPlacement {
+// Centres a window by its outer frame the first time it is shown in its normal state; later
+// showings keep the place the user gave it. The frame is known only once the window manager
+// has framed the window: until then the window is centred by its own size, and centred again
+// as soon as the frame is known. A window that starts minimized is centred when first
+// restored: on X11 a move before its first mapping makes it open normal instead.
+class TFirstPlacement : public QObject {
+  Q_OBJECT
+
  public:
-  // Called whenever the window is shown or changes its state.
-  void Shown(QWidget& window);
+  // Watches the window's showings; the window must outlive this object.
+  explicit TFirstPlacement(QWidget& window);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  bool placed_ = false;
+  enum class TStep { Unplaced, AwaitingFrame, Placed };
+
+  [[nodiscard]] bool FrameKnown() const;
+
+  QWidget& window_;
+  TStep step_ = TStep::Unplaced;
 };

@@ -1,19 +1,24 @@
 #include "platform/ui/TrayIcon.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/LifecycleTrace.h"
+#include "platform/ui/OwnedWindows.h"
 
 TacTrayIcon::TacTrayIcon(TComponent* owner, QWidget& form, QMenu& popupMenu, QAction& restoreItem,
                          const QIcon& icon, const QString& hint)
     : TComponent(owner), form_(&form), popupMenu_(popupMenu), restoreItem_(restoreItem) {
   icon_.setIcon(icon);
   icon_.setToolTip(hint);
-  icon_.setContextMenu(&popupMenu_);
+  // No context menu of the icon's own: Qt would open it on the button's press.
+  QApplication::instance()->installEventFilter(this);
   connect(
       &icon_, &QSystemTrayIcon::activated, this,
       [this](QSystemTrayIcon::ActivationReason reason) { Guarded([&] { OnActivated(reason); }); });
@@ -65,6 +70,7 @@ void TacTrayIcon::HideToTray() {
   if (Application().Terminated()) return;
   hidden_ = true;
   form_->hide();
+  MinimizeOwned(*form_);
   UpdateRestoreItem();
 }
 
@@ -74,6 +80,7 @@ void TacTrayIcon::RestoreFromTray() {
   form_->showNormal();
   form_->raise();
   form_->activateWindow();
+  BringOwnedForward(*form_);
   UpdateRestoreItem();
 }
 
@@ -85,9 +92,41 @@ void TacTrayIcon::DoubleClick() {
   }
 }
 
+QWidget* TacTrayIcon::IconWindow() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->inherits("QSystemTrayIconSys")) return window;
+  }
+  return nullptr;
+}
+
+bool TacTrayIcon::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease && watched->inherits("QSystemTrayIconSys")) {
+    const auto* release = static_cast<QMouseEvent*>(event);
+    if (release->button() == Qt::RightButton &&
+        static_cast<QWidget*>(watched)->rect().contains(release->position().toPoint())) {
+      const QPoint at = release->globalPosition().toPoint();
+      Guarded([&] { RightButtonReleased(at); });
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void TacTrayIcon::RightButtonReleased(const QPoint& globalPosition) {
+  if (!WindowHidden()) {
+    form_->raise();
+    form_->activateWindow();
+    BringOwnedForward(*form_);
+  }
+  // The restore item is brought up to date as the menu opens.
+  popupMenu_.popup(globalPosition);
+}
+
 void TacTrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason) {
   if (reason == QSystemTrayIcon::DoubleClick) {
     DoubleClick();
+  } else if (reason == QSystemTrayIcon::Context && IconWindow() == nullptr) {
+    // A desktop that draws the icon itself asks for the menu once the click is complete.
+    RightButtonReleased(QCursor::pos());
   } else if (reason == QSystemTrayIcon::Trigger && !WindowHidden()) {
     form_->raise();
     form_->activateWindow();

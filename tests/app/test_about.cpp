@@ -26,6 +26,7 @@ enum Closing { OkButton, EnterKey, TitleBarClose };
 // What one Help > About showed, and whether the call came back with the window hidden.
 struct Showing {
   bool Modal = false;
+  bool Owned = false;
   bool OkFocused = false;
   bool StayedOpen = false;
   bool Returned = false;
@@ -46,7 +47,10 @@ Showing ShowAbout(TForm1& form, Closing closing, const std::function<void()>& du
   });
   formfixtures::AnswerModal([&](QWidget* modal) {
     showing.Modal = modal == AboutBox && AboutBox->isModal();
-    showing.OkFocused = QApplication::focusWidget() == AboutBox->ui.OKButton;
+    showing.Owned = AboutBox->windowHandle()->transientParent() == form.windowHandle();
+    // The focus arrives once the window system has activated the window.
+    showing.OkFocused =
+        QTest::qWaitFor([] { return QApplication::focusWidget() == AboutBox->ui.OKButton; });
     if (during) during();
     showing.Position = AboutBox->pos();
     switch (closing) {
@@ -139,6 +143,7 @@ void TestAbout::showsModallyAndCloses() {
 
   const Showing first = ShowAbout(*windows, Closing(closing));
   QVERIFY(first.Modal);
+  QVERIFY(first.Owned);
   QVERIFY(first.OkFocused);
   QVERIFY(!first.StayedOpen);
   QVERIFY(first.Returned);

@@ -46,6 +46,18 @@ QMap<QString, QRect> Geometries(const QWidget& root) {
   return result;
 }
 
+// Controls by name with their places and sizes.
+using Boxes = QMap<QString, QRect>;
+
+QString Describe(const QString& name, const QRect& box) {
+  return QStringLiteral("%1 (%2,%3 %4x%5)")
+      .arg(name)
+      .arg(box.x())
+      .arg(box.y())
+      .arg(box.width())
+      .arg(box.height());
+}
+
 int RedPixels(QWidget& widget) {
   const QImage image = widget.grab().toImage();
   int count = 0;
@@ -78,6 +90,10 @@ class TestMainWindow : public QObject {
   void storedGeometry();
   void geometryKeptOnResize_data();
   void geometryKeptOnResize();
+  void controlsKeptApart_data();
+  void controlsKeptApart();
+  void framesEtched_data();
+  void framesEtched();
   void tooltips();
   void linkLabels_data();
   void linkLabels();
@@ -302,10 +318,123 @@ void TestMainWindow::geometryKeptOnResize() {
     form.resize(size);
   }
   QTRY_VERIFY(form.size() != windowBefore);
-  QTest::qWait(20);
+  // The window's layout has given the client area the new size.
+  QTRY_COMPARE(client->geometry().bottomRight(), form.rect().bottomRight());
   const QMap<QString, QRect> after = Geometries(*client);
   for (auto it = before.cbegin(); it != before.cend(); ++it) {
     QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
+  }
+}
+
+void TestMainWindow::controlsKeptApart_data() {
+  QTest::addColumn<QString>("parent");
+  QTest::addColumn<Boxes>("stored");
+
+  // Every control of a page (or of the window's client area) with its stored place and size.
+  QTest::newRow("step 1")
+      << "TabSheet1"
+      << Boxes{{"Bevel1", {24, 220, 653, 169}},   {"Label5", {44, 32, 145, 13}},
+               {"Label16", {44, 88, 101, 13}},    {"Label17", {336, 88, 175, 13}},
+               {"Label18", {272, 88, 25, 13}},    {"Label19", {36, 252, 613, 125}},
+               {"Label22", {36, 236, 129, 13}},   {"Bevel4", {24, 8, 653, 185}},
+               {"Label6", {260, 132, 305, 13}},   {"btnOpenFolder", {480, 24, 189, 25}},
+               {"txtFolder", {188, 28, 277, 17}}, {"CheckBox1", {44, 56, 269, 17}},
+               {"Edit3", {148, 84, 121, 21}},     {"Button2", {44, 128, 193, 25}}};
+  QTest::newRow("step 2") << "TabSheet4"
+                          << Boxes{{"Label3", {20, 12, 253, 13}},
+                                   {"Label7", {32, 372, 147, 13}},
+                                   {"TextFileList", {20, 32, 641, 337}}};
+  QTest::newRow("step 3")
+      << "TabSheet2" << Boxes{{"Label1", {56, 24, 89, 13}},       {"Label9", {328, 24, 89, 13}},
+                              {"Label11", {52, 264, 505, 39}},    {"Label12", {52, 248, 145, 13}},
+                              {"Label14", {52, 312, 129, 13}},    {"Label15", {52, 324, 510, 65}},
+                              {"Label10", {52, 184, 141, 13}},    {"Label13", {52, 200, 520, 39}},
+                              {"Bevel2", {28, 8, 625, 169}},      {"Bevel3", {28, 180, 625, 217}},
+                              {"Label26", {360, 152, 249, 13}},   {"Button1", {52, 144, 297, 25}},
+                              {"Edit1", {56, 44, 189, 21}},       {"CSensitive1", {56, 84, 97, 17}},
+                              {"PMatch1", {56, 112, 97, 17}},     {"Edit2", {328, 44, 189, 21}},
+                              {"CSensitive2", {328, 84, 97, 17}}, {"PMatch2", {328, 112, 97, 17}}};
+  QTest::newRow("step 4") << "TabSheet3"
+                          << Boxes{
+                                 {"Label2", {24, 8, 549, 13}},     {"Label4", {155, 352, 190, 13}},
+                                 {"Label20", {32, 352, 114, 13}},  {"Label24", {104, 372, 42, 13}},
+                                 {"Label25", {155, 372, 186, 13}}, {"Label21", {60, 332, 85, 13}},
+                                 {"Label23", {155, 332, 186, 13}}, {"Label27", {360, 332, 278, 65}},
+                                 {"HitList", {24, 24, 633, 293}}};
+  QTest::newRow("window") << "centralwidget"
+                          << Boxes{{"PageControl1", {16, 8, 693, 445}},
+                                   {"acURLLabel1", {544, 456, 153, 13}},
+                                   {"acURLLabel2", {328, 457, 193, 13}}};
+}
+
+void TestMainWindow::controlsKeptApart() {
+  QFETCH(QString, parent);
+  QFETCH(Boxes, stored);
+  ScopedSettings settings;
+  TForm1 form;
+  QVERIFY(formfixtures::ShowActive(form));
+  const auto* parentWidget = form.findChild<QWidget*>(parent);
+  QVERIFY(parentWidget != nullptr);
+  const QList<QWidget*> controls =
+      parentWidget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  QCOMPARE(controls.size(), stored.size());
+
+  // Controls whose stored boxes do not meet may not meet now either, whatever the font did
+  // to the labels' sizes.
+  for (auto a = stored.cbegin(); a != stored.cend(); ++a) {
+    const auto* first = parentWidget->findChild<QWidget*>(a.key(), Qt::FindDirectChildrenOnly);
+    QVERIFY2(first != nullptr, qPrintable(a.key()));
+    for (auto b = std::next(a); b != stored.cend(); ++b) {
+      if (a.value().intersects(b.value())) continue;
+      const auto* second = parentWidget->findChild<QWidget*>(b.key(), Qt::FindDirectChildrenOnly);
+      QVERIFY2(second != nullptr, qPrintable(b.key()));
+      QVERIFY2(!first->geometry().intersects(second->geometry()),
+               qPrintable(Describe(a.key(), first->geometry()) + QStringLiteral(" meets ") +
+                          Describe(b.key(), second->geometry())));
+    }
+  }
+}
+
+void TestMainWindow::framesEtched_data() {
+  QTest::addColumn<QString>("frame");
+  QTest::addColumn<int>("tab");
+  QTest::newRow("Bevel1, step 1") << "Bevel1" << 0;
+  QTest::newRow("Bevel4, step 1") << "Bevel4" << 0;
+  QTest::newRow("Bevel2, step 3") << "Bevel2" << 2;
+  QTest::newRow("Bevel3, step 3") << "Bevel3" << 2;
+}
+
+void TestMainWindow::framesEtched() {
+  QFETCH(QString, frame);
+  QFETCH(int, tab);
+  ScopedSettings settings;
+  TForm1 form;
+  QVERIFY(formfixtures::ShowActive(form));
+  form.ui.PageControl1->setCurrentIndex(tab);
+  const auto* bevel = form.findChild<QWidget*>(frame);
+  QVERIFY(bevel != nullptr);
+  const QImage image = form.grab().toImage();
+  const QPoint origin = bevel->mapTo(&form, QPoint(0, 0));
+  const auto grey = [&](QPoint at) { return qGray(image.pixel(at)); };
+
+  // Across the middle of the left edge and of the top edge, from the page outside: a line
+  // clearly darker than the page, then one clearly lighter.
+  const struct {
+    QPoint edge;
+    QPoint inward;
+  } crossings[] = {{origin + QPoint(0, bevel->height() / 2), QPoint(1, 0)},
+                   {origin + QPoint(bevel->width() / 2, 0), QPoint(0, 1)}};
+  for (const auto& crossing : crossings) {
+    const int page = grey(crossing.edge - 3 * crossing.inward);
+    const int dark = grey(crossing.edge);
+    const int light = grey(crossing.edge + crossing.inward);
+    QVERIFY2(dark <= page - 40 && light >= page + 12,
+             qPrintable(QStringLiteral("page %1, dark line %2, light line %3 at %4,%5")
+                            .arg(page)
+                            .arg(dark)
+                            .arg(light)
+                            .arg(crossing.edge.x())
+                            .arg(crossing.edge.y())));
   }
 }
 

@@ -1,6 +1,7 @@
 // The program's start-up and shutdown, run whole by RunProgram (which makes the application
 // object itself): the order of the steps, what holds at each of them, the settings file
 // written at exit, and a second copy that ends without showing a window.
+#include <QResource>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <chrono>
@@ -16,7 +17,9 @@
 #include "platform/runtime/NamedMutex.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/LifecycleTrace.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/OneInstance.h"
+#include "tests/app/FormFixtures.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
@@ -59,6 +62,7 @@ class TestStartup : public QObject {
   void initTestCase();
   void cleanup();
   void startAndExitInOrder();
+  void damagedSplashPicture();
   void secondCopyEndsWithoutWindow();
 
  private:
@@ -161,6 +165,34 @@ void TestStartup::startAndExitInOrder() {
   QVERIFY(!InstanceMutexHeld());
   QCOMPARE(Form1, nullptr);
   QCOMPARE(AboutBox, nullptr);
+}
+
+void TestStartup::damagedSplashPicture() {
+  // The program's own pictures give way to a resource file whose splash picture is damaged.
+  Q_CLEANUP_RESOURCE(forms);
+  QVERIFY(QResource::registerResource(QStringLiteral(DAMAGED_SPLASH_RESOURCES)));
+  formfixtures::BoxAnswers answers;
+  TRun run;
+  const int code = Run(run, true);
+  QResource::unregisterResource(QStringLiteral(DAMAGED_SPLASH_RESOURCES));
+  Q_INIT_RESOURCE(forms);
+
+  QCOMPARE(code, 0);
+  // The error box, captioned with the default title, and then the start as usual.
+  QCOMPARE(answers.shown.size(), std::size_t{1});
+  QCOMPARE(
+      QString::fromStdString(answers.shown.front().Text),
+      QStringLiteral("The picture cannot be decoded: Not a JPEG file: starts with 0x6e 0x6f."));
+  QCOMPARE(QString::fromStdString(answers.shown.front().Caption), QStringLiteral("test_startup"));
+  QCOMPARE(answers.shown.front().Style, MB_OK | MB_ICONERROR);
+  const QStringList expected{"splash freed",           "title set",         "acTrayIcon1 loaded",
+                             "abfOneInstance1 loaded", "FormCreate done",   "main window created",
+                             "about window created",   "main window shown", "message loop ended",
+                             "main window hidden",     "FormDestroy done",  "tray icon removed",
+                             "instance mutex released"};
+  QCOMPARE(run.steps, expected);
+  QVERIFY(run.splashGoneAfterFree);
+  QVERIFY(run.shownVisible);
 }
 
 void TestStartup::secondCopyEndsWithoutWindow() {

@@ -1,7 +1,9 @@
 // The tray icon without a notification area, as offscreen: the "/minimized" switch, the
-// restore item's state as the pop-up menu opens, minimizing leaving the window on the
-// taskbar, and the restore step bringing a hidden window back.
+// pop-up menu opening where the right button was released, the restore item's state as the
+// menu opens, minimizing leaving the window on the taskbar, and the restore step bringing a
+// hidden window back.
 #include <QAction>
+#include <QCursor>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QtTest>
@@ -25,10 +27,15 @@ struct RestoreItemState {
 };
 
 RestoreItemState OpenPopup(TForm1& form) {
-  form.PopupMenu1->popup(QPoint(50, 50));
+  form.acTrayIcon1->RightButtonReleased(QPoint(50, 50));
   const RestoreItemState state{form.ui.RestoreMainForm1->isEnabled(),
                                form.PopupMenu1->defaultAction() == form.ui.RestoreMainForm1};
   return state;
+}
+
+// The notification-area icon of the form's tray component.
+QSystemTrayIcon* TrayIconOf(const TForm1& form) {
+  return form.acTrayIcon1->findChild<QSystemTrayIcon*>();
 }
 
 void ClosePopup(TForm1& form) {
@@ -47,13 +54,18 @@ class TestTray : public QObject {
   void initTestCase();
   void minimizedSwitch_data();
   void minimizedSwitch();
+  void menuWhereReleased_data();
+  void menuWhereReleased();
   void restoreItemFollowsWindow_data();
   void restoreItemFollowsWindow();
+  void minimizeStaysOnTaskbar_data();
   void minimizeStaysOnTaskbar();
   void doubleClickKeepsShownWindow();
   void restoreStepShowsHiddenWindow_data();
   void restoreStepShowsHiddenWindow();
   void restoreItemHandler();
+  // Last: once the loop has been told to end, the application stays terminated.
+  void noRestoreOnceEnding();
 
  private:
   formfixtures::PrivateRuntimeDir runtimeDir_;
@@ -88,6 +100,32 @@ void TestTray::minimizedSwitch() {
   QCOMPARE(TacTrayIcon::HasMinimizedSwitch(parameters), recognised);
 }
 
+void TestTray::menuWhereReleased_data() {
+  QTest::addColumn<bool>("drawnByDesktop");
+  QTest::newRow("icon in its own window: the release") << false;
+  QTest::newRow("icon drawn by the desktop: its menu request") << true;
+}
+
+void TestTray::menuWhereReleased() {
+  QFETCH(bool, drawnByDesktop);
+
+  ScopedSettings settings;
+  apptest::Windows form;
+  QVERIFY(formfixtures::ShowActive(*form));
+  const QPoint released(120, 90);
+  if (drawnByDesktop) {
+    // Such a desktop asks for the menu once the click is over, with the pointer where it was.
+    QCursor::setPos(released);
+    QTRY_COMPARE(QCursor::pos(), released);
+    emit TrayIconOf(*form)->activated(QSystemTrayIcon::Context);
+  } else {
+    form->acTrayIcon1->RightButtonReleased(released);
+  }
+  QTRY_VERIFY(form->PopupMenu1->isVisible());
+  QCOMPARE(form->PopupMenu1->pos(), released);
+  ClosePopup(*form);
+}
+
 void TestTray::restoreItemFollowsWindow_data() {
   QTest::addColumn<bool>("shown");
   QTest::newRow("window shown: greyed, no default") << true;
@@ -108,19 +146,32 @@ void TestTray::restoreItemFollowsWindow() {
   QCOMPARE(form->acTrayIcon1->WindowHidden(), !shown);
 }
 
+void TestTray::minimizeStaysOnTaskbar_data() {
+  QTest::addColumn<bool>("byApplication");
+  QTest::newRow("the window minimized") << false;
+  QTest::newRow("the application minimized (by an owned window)") << true;
+}
+
 void TestTray::minimizeStaysOnTaskbar() {
+  QFETCH(bool, byApplication);
+
   ScopedSettings settings;
   apptest::Windows form;
   QVERIFY(formfixtures::ShowActive(*form));
   QCOMPARE(Application().MainForm(), static_cast<QWidget*>(&*form));
 
-  Application().Minimize();
+  QVERIFY(TrayIconOf(*form) != nullptr);
+  if (byApplication) {
+    Application().Minimize();
+  } else {
+    form->showMinimized();
+  }
   QTRY_VERIFY(form->isMinimized());
   QCoreApplication::processEvents();
   // Nothing to bring a hidden window back: it stays minimized on the taskbar.
   QVERIFY(form->isVisible());
   QVERIFY(form->isMinimized());
-  QVERIFY(!form->acTrayIcon1->IconVisible());
+  QVERIFY(!TrayIconOf(*form)->isVisible());
   QVERIFY(!form->acTrayIcon1->WindowHidden());
   const RestoreItemState state = OpenPopup(*form);
   ClosePopup(*form);
@@ -136,7 +187,8 @@ void TestTray::doubleClickKeepsShownWindow() {
   form->acTrayIcon1->HideToTray();
   QVERIFY(form->isVisible());
   QVERIFY(!form->isMinimized());
-  QVERIFY(!form->acTrayIcon1->IconVisible());
+  QVERIFY(TrayIconOf(*form) != nullptr);
+  QVERIFY(!TrayIconOf(*form)->isVisible());
 }
 
 void TestTray::restoreStepShowsHiddenWindow_data() {
@@ -190,6 +242,21 @@ void TestTray::restoreItemHandler() {
   form->RestoreMainForm1Click();
   QTRY_VERIFY(!form->isMinimized());
   QVERIFY(form->isVisible());
+}
+
+void TestTray::noRestoreOnceEnding() {
+  ScopedSettings settings;
+  apptest::Windows form;
+  QVERIFY(formfixtures::ShowActive(*form));
+  form->hide();
+  form->ui.Exit1->trigger();
+  QTRY_VERIFY(Application().Terminated());
+  // Neither way of restoring brings back a window that is being taken down.
+  form->acTrayIcon1->DoubleClick();
+  form->ui.RestoreMainForm1->trigger();
+  form->acTrayIcon1->RestoreFromTray();
+  QCoreApplication::processEvents();
+  QVERIFY(form->isHidden());
 }
 
 TARNWICK_APP_TEST_MAIN(TestTray)

@@ -228,8 +228,8 @@ class TestNamedMutex : public QObject {
                                 << "missing" << false << "fallback";
     QTest::newRow("XDG group-writable") << "group-writable"
                                         << "missing" << false << "fallback";
-    QTest::newRow("XDG world-writable") << "world-writable"
-                                        << "missing" << false << "fallback";
+    QTest::newRow("XDG writable by others") << "others-writable"
+                                            << "missing" << false << "fallback";
     QTest::newRow("XDG and fallback of another user") << "private"
                                                       << "missing" << true << "";
     QTest::newRow("fallback existing") << "unset"
@@ -238,6 +238,8 @@ class TestNamedMutex : public QObject {
                                               << "private" << true << "";
     QTest::newRow("fallback group-writable") << "unset"
                                              << "group-writable" << false << "";
+    QTest::newRow("fallback writable by others") << "unset"
+                                                 << "others-writable" << false << "";
     QTest::newRow("fallback a link to a folder") << "unset"
                                                  << "link" << false << "";
     QTest::newRow("fallback a file") << "unset"
@@ -290,7 +292,8 @@ class TestNamedMutex : public QObject {
     };
     if (kind == "private") return folder(0700);
     if (kind == "group-writable") return folder(0770);
-    if (kind == "world-writable") return folder(0777);
+    // Only others may write: the group check alone lets it through.
+    if (kind == "others-writable") return folder(0707);
     if (kind == "link") {
       return symlink(QFile::encodeName(runtime_->filePath("target")).constData(), p.constData()) ==
              0;

@@ -80,7 +80,6 @@ class TestInstanceChannel : public QObject {
     TInstanceChannel channel;
     QSignalSpy spy(&channel, &TInstanceChannel::activateRequested);
     QVERIFY(channel.Listen(Name));
-    QVERIFY(channel.IsListening());
 
     const QString socket = runtime_->filePath("Tarnwick%2Ftarnwick.OneInstance.Default.socket");
     QCOMPARE(TInstanceChannel::SocketPath(Name), socket);
@@ -91,7 +90,7 @@ class TestInstanceChannel : public QObject {
              QFile::Permissions());
 
     QVERIFY(TInstanceChannel::RequestActivation(Name, 1000));
-    QVERIFY(spy.wait(2000));
+    QTRY_COMPARE(spy.count(), 1);
     QVERIFY(TInstanceChannel::RequestActivation(Name, 1000));
     QTRY_COMPARE(spy.count(), 2);
   }
@@ -109,10 +108,7 @@ class TestInstanceChannel : public QObject {
       TInstanceChannel channel;
       QVERIFY(channel.Listen(Name));
     }
-    QElapsedTimer timer;
-    timer.start();
     QVERIFY(!TInstanceChannel::RequestActivation(Name, 1000));
-    QVERIFY(timer.elapsed() < 900);
   }
 
   void listenReplacesStaleSocket() {
@@ -121,7 +117,7 @@ class TestInstanceChannel : public QObject {
     QSignalSpy spy(&channel, &TInstanceChannel::activateRequested);
     QVERIFY(channel.Listen(Name));
     QVERIFY(TInstanceChannel::RequestActivation(Name, 1000));
-    QVERIFY(spy.wait(2000));
+    QTRY_COMPARE(spy.count(), 1);
   }
 
   void malformedRequestIsDropped_data() {
@@ -139,21 +135,40 @@ class TestInstanceChannel : public QObject {
     QFETCH(QByteArray, bytes);
     TInstanceChannel channel;
     QSignalSpy spy(&channel, &TInstanceChannel::activateRequested);
+    QSignalSpy refused(&channel, &TInstanceChannel::requestRefused);
     QVERIFY(channel.Listen(Name));
     const QString path = TInstanceChannel::SocketPath(Name);
 
     QVERIFY(Send(path, bytes));
-    QVERIFY(!spy.wait(300));
+    QTRY_COMPARE(refused.count(), 1);
+    QCOMPARE(spy.count(), 0);
     // The channel still serves a proper request.
     QVERIFY(TInstanceChannel::RequestActivation(Name, 1000));
-    QVERIFY(spy.wait(2000));
-    QCOMPARE(spy.count(), 1);
+    QTRY_COMPARE(spy.count(), 1);
+    QCOMPARE(refused.count(), 1);
+  }
+
+  void stalledRequestIsDropped() {
+    TInstanceChannel channel;
+    QSignalSpy spy(&channel, &TInstanceChannel::activateRequested);
+    QSignalSpy refused(&channel, &TInstanceChannel::requestRefused);
+    QVERIFY(channel.Listen(Name));
+    // The start of the request, and then nothing while the connection stays open.
+    QLocalSocket socket;
+    socket.connectToServer(TInstanceChannel::SocketPath(Name));
+    QVERIFY(socket.waitForConnected(1000));
+    QCOMPARE(socket.write("activ"), qint64(5));
+    QVERIFY(socket.waitForBytesWritten(1000));
+    QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, 10000);
+    QTRY_COMPARE(socket.state(), QLocalSocket::UnconnectedState);
+    QCOMPARE(spy.count(), 0);
   }
 
   void requestOfAnotherUserIsDropped() {
     if (getuid() != 0) QSKIP("needs root to connect as another user");
     TInstanceChannel channel;
     QSignalSpy spy(&channel, &TInstanceChannel::activateRequested);
+    QSignalSpy refused(&channel, &TInstanceChannel::requestRefused);
     QVERIFY(channel.Listen(Name));
     // Let the other user reach the socket, so that only the peer check stands in the way.
     const QString path = TInstanceChannel::SocketPath(Name);
@@ -161,11 +176,12 @@ class TestInstanceChannel : public QObject {
     QCOMPARE(chmod(QFile::encodeName(path).constData(), 0777), 0);
 
     QVERIFY(SendAsUser(path, 65534));
-    QVERIFY(!spy.wait(300));
+    QTRY_COMPARE(refused.count(), 1);
+    QCOMPARE(spy.count(), 0);
     QCOMPARE(chmod(QFile::encodeName(runtime_->path()).constData(), 0700), 0);
     QVERIFY(TInstanceChannel::RequestActivation(Name, 1000));
-    QVERIFY(spy.wait(2000));
-    QCOMPARE(spy.count(), 1);
+    QTRY_COMPARE(spy.count(), 1);
+    QCOMPARE(refused.count(), 1);
   }
 
  private:

@@ -377,6 +377,50 @@ xv_stop() {
   [[ $XV_RC == 0 ]] || xv_fail "copy $pid ended with exit code $XV_RC after SIG$signal"
 }
 
+# ---------------------------------------------------------------- opening
+
+# Registers a recording handler as the desktop's default application for text files and web
+# addresses, in a desktop configuration of this test alone (exported for the copies started
+# afterwards): the program's "open" then goes through the real xdg-open to the handler, which
+# notes each file or address it is given, one a line, in XV_OPENED. Nothing else is started:
+# were the handler not found, xdg-open's fall-back browser is a recorder too, whose lines
+# begin with "browser:".
+xv_record_opening() {
+  local desktop="$XV_WORK/desktop" tool
+  for tool in xdg-open xdg-mime; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 77; }
+  done
+  XV_OPENED="$XV_WORK/opened"
+  : >"$XV_OPENED"
+  mkdir -p "$desktop/config" "$desktop/data/applications" "$desktop/home"
+  printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s"\n' "$XV_OPENED" >"$desktop/record"
+  printf '#!/bin/sh\nprintf "browser:%%s\\n" "$@" >>"%s"\n' "$XV_OPENED" >"$desktop/browser"
+  chmod +x "$desktop/record" "$desktop/browser"
+  printf '%s\n' '[Desktop Entry]' 'Type=Application' 'Name=Tarnwick test recorder' \
+    "Exec=$desktop/record %u" 'MimeType=text/plain;x-scheme-handler/http;x-scheme-handler/https;' \
+    'NoDisplay=true' >"$desktop/data/applications/tarnwick-test-recorder.desktop"
+  printf '%s\n' '[Default Applications]' 'text/plain=tarnwick-test-recorder.desktop' \
+    'x-scheme-handler/http=tarnwick-test-recorder.desktop' \
+    'x-scheme-handler/https=tarnwick-test-recorder.desktop' >"$desktop/config/mimeapps.list"
+  export HOME="$desktop/home" XDG_CONFIG_HOME="$desktop/config" XDG_CONFIG_DIRS="$desktop/config"
+  export XDG_DATA_HOME="$desktop/data" XDG_DATA_DIRS=/usr/share BROWSER="$desktop/browser"
+  unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID
+}
+
+xv_opened_count() { grep -c '' "$XV_OPENED"; }
+
+# Waits until the handler has been given more than COUNT things and checks that the next one
+# is EXPECTED; WHAT names the action in messages.
+xv_expect_opened() {
+  local count=$1 expected=$2 what=$3 got
+  xv_until 10 xv_opened_more_than "$count" || xv_fail "$what: nothing was opened"
+  got=$(sed -n "$((count + 1))p" "$XV_OPENED")
+  [[ $got == "$expected" ]] || xv_fail "$what: opened '$got', not '$expected'"
+  xv_log "$what: opened $got"
+}
+
+xv_opened_more_than() { (($(xv_opened_count) > $1)); }
+
 # ---------------------------------------------------------------- settings file
 
 # The nine values in file order, one "Section/Key=value" a line.
@@ -526,19 +570,32 @@ xv_wm_state() {
 
 xv_iconic() { [[ $(xv_wm_state "$1") == Iconic ]]; }
 
-# True when WINDOW (the client area) is centred on the screen, within its frame's size.
-xv_centred() {
-  local info x y w h dx dy
+# The outer window of WINDOW, frame and title bar included: prints "x y width height", from
+# the client area and the frame extents that the window manager gives it.
+xv_outer_geometry() {
+  local info x y w h extents left right top bottom
   info=$(timeout 5 xwininfo -id "$1" 2>/dev/null) || return 1
   x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
   y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
   w=$(sed -n 's/^ *Width: *//p' <<<"$info")
   h=$(sed -n 's/^ *Height: *//p' <<<"$info")
-  [[ -n $x && -n $y && -n $w && -n $h ]] || return 1
-  dx=$((x + w / 2 - XV_SCREEN_W / 2)) dy=$((y + h / 2 - XV_SCREEN_H / 2))
-  ((dx * dx <= 100 && dy * dy <= 900))
+  extents=$(timeout 5 xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p')
+  [[ -n $x && -n $y && -n $w && -n $h && -n $extents ]] || return 1
+  IFS=', ' read -r left right top bottom <<<"$extents"
+  echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
 }
 
+# True when WINDOW's outer window stands in the centre of the screen, to a pixel.
+xv_centred() {
+  local x y w h dx dy
+  read -r x y w h < <(xv_outer_geometry "$1") || return 1
+  dx=$((2 * x + w - XV_SCREEN_W)) dy=$((2 * y + h - XV_SCREEN_H))
+  ((dx * dx <= 4 && dy * dy <= 4))
+}
+
+# The outer window's geometry as WxH+X+Y, for messages.
 xv_geometry() {
-  timeout 5 xwininfo -id "$1" 2>/dev/null | sed -n 's/^ *-geometry *//p'
+  local x y w h
+  read -r x y w h < <(xv_outer_geometry "$1") || { echo "unknown"; return; }
+  echo "${w}x${h}+${x}+${y}"
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end through the real window: folder from the settings file, Refresh, a word typed
 # into Edit1, the search, its summary notice, a selected result with its size and dates,
-# and a double-click that hands each hit to the shell. Leaves search-notice.png and
+# and a double-click that opens each hit through the desktop (xdg-open and a recording
+# handler registered as the default application). Leaves search-notice.png and
 # search-results.png in XV_ARTIFACTS (default /tmp/tarnwick-xvfb-artifacts) for looking at.
 . "$(dirname "$0")/lib.sh"
 xv_init "$@"
@@ -17,13 +18,8 @@ printf 'category theory\n' >"$docs/beta.txt"
 printf 'cat\n' >"$docs/gamma.log"
 printf 'a Cat here\n' >"$docs/sub/delta.txt"
 printf 'dog only\n' >"$docs/epsilon.txt"
-hits=$(printf 'file://%s\n' "$docs/alpha.txt" "$docs/beta.txt" "$docs/sub/delta.txt" | sort)
-
-# The shell's "open" ends in xdg-open; this one only notes what it was given.
-mkdir -p "$XV_WORK/bin"
-printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s"\n' "$XV_WORK/opened" >"$XV_WORK/bin/xdg-open"
-chmod +x "$XV_WORK/bin/xdg-open"
-: >"$XV_WORK/opened"
+hits=$(printf '%s\n' "$docs/alpha.txt" "$docs/beta.txt" "$docs/sub/delta.txt" | sort)
+xv_record_opening
 
 xv_install_app
 cat >"$XV_INI" <<EOF2
@@ -40,7 +36,7 @@ TextToFind=
 CaseSensitive=0
 PartialMatching=1
 EOF2
-PATH="$XV_WORK/bin:$PATH" xv_start
+xv_start
 app=$XV_PID
 xv_wait_main_window "$app"
 win=$XV_WIN
@@ -93,21 +89,20 @@ for row in 0 1 2; do
   click $((24 + 100)) $((24 + 7 + 13 * row)) --repeat 2 --delay 100
   sleep 0.6
 done
-opened_count() { (($(grep -c . "$XV_WORK/opened") >= $1)); }
-xv_until 5 opened_count 3 || xv_fail "double-clicks opened: $(cat "$XV_WORK/opened")"
+xv_until 10 xv_opened_more_than 2 || xv_fail "double-clicks opened: $(cat "$XV_OPENED")"
 sleep 1
-opened=$(sort "$XV_WORK/opened")
+opened=$(sort "$XV_OPENED")
 [[ $opened == "$hits" ]] || xv_fail "the hits opened differ
 --- expected
 $hits
 --- opened
 $opened"
-third=$(sed -n 3p "$XV_WORK/opened")
+third=$(sed -n 3p "$XV_OPENED")
 click $((24 + 100)) $((24 + 7 + 13 * 3)) --repeat 2 --delay 100
-xv_until 5 opened_count 4 || xv_fail "a double-click below the rows opened nothing"
+xv_expect_opened 3 "$third" "a double-click below the rows"
 sleep 1
-[[ $(grep -c . "$XV_WORK/opened") -eq 4 && $(sed -n 4p "$XV_WORK/opened") == "$third" ]] ||
-  xv_fail "a double-click below the rows opened: $(sed -n '4,$p' "$XV_WORK/opened")"
+[[ $(xv_opened_count) -eq 4 ]] ||
+  xv_fail "a double-click below the rows opened: $(sed -n '4,$p' "$XV_OPENED")"
 
 xv_stop "$app" TERM
 grep -qx 'TextToFind=cat' "$XV_INI" || xv_fail "the typed word did not reach Edit1: $(cat "$XV_INI")"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The tray icon: none until the first minimize; minimizing hides the window to the icon; a
-# double-click toggles the window; the menu's restore item brings a hidden window back and
-# its exit item ends the program through the normal shutdown.
+# double-click toggles the window; the right button's release, not its press, opens the menu
+# where it was released, with the shown window brought to the front first; the menu's
+# restore item brings a hidden window back and its exit item ends the program through the
+# normal shutdown.
 . "$(dirname "$0")/lib.sh"
 xv_init "$@"
 xv_display tray
@@ -28,6 +30,31 @@ xv_until 5 xv_unmapped "$win" || xv_fail "double-click did not hide the shown wi
 xv_double_click_icon
 xv_until 5 xv_mapped "$win" || xv_fail "second double-click did not show the window again"
 xv_log "double-click: toggles the window"
+
+# Another window has the focus; the right button goes down on one spot of the icon and
+# comes up on another.
+xv_other_window
+xv_activate "$XV_OTHER" || xv_fail "the other window did not get the focus"
+timeout 5 xdotool mousemove $((XV_ICON_X - 6)) $((XV_ICON_Y - 6)) mousedown 3
+sleep 0.7
+xv_lacks_popup || xv_fail "the menu opened on the right button's press"
+released_x=$((XV_ICON_X + 5)) released_y=$((XV_ICON_Y + 5))
+timeout 5 xdotool mousemove "$released_x" "$released_y" mouseup 3
+xv_until 3 xv_has_popup || xv_fail "the menu did not open on the right button's release"
+menu=$(xv_popups | head -n 1)
+read -r menu_x menu_y menu_w _ < <(timeout 5 xwininfo -id "$menu" |
+  sed -n 's/^ *Absolute upper-left [XY]: *//p; s/^ *Width: *//p; s/^ *Height: *//p' | tr '\n' ' ')
+# Its top left corner at the release, or, where the menu would pass the screen's right edge,
+# its top right corner at that edge.
+[[ $menu_y == "$released_y" ]] && { [[ $menu_x == "$released_x" ]] || ((menu_x + menu_w == XV_SCREEN_W)); } ||
+  xv_fail "menu at $menu_x,$menu_y (${menu_w} wide), released at $released_x,$released_y"
+xv_is_active "$win" || xv_fail "the main window was not brought to the front before the menu"
+stacking=$(timeout 5 xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
+[[ " $stacking " == *" $(printf '0x%x' "$XV_OTHER") "*"$(printf '0x%x' "$win") "* ]] ||
+  xv_fail "the main window is not above the other window: $stacking"
+timeout 5 xdotool key Escape
+xv_until 5 xv_lacks_popup || xv_fail "Escape did not close the menu"
+xv_log "right button: the menu opens at the release, the main window in front"
 
 # Hidden again (by double-click, not minimize): the menu's restore item shows it.
 xv_double_click_icon

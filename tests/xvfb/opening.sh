@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Opening through the desktop: the program's "open" goes through the real xdg-open to a
+# recording handler that this test registers as the desktop's default application for text
+# files and web addresses. A double-click on a listed file opens that file; the website item,
+# the main window's two link labels and the about window's link open their addresses.
+. "$(dirname "$0")/lib.sh"
+xv_init "$@"
+xv_display
+xv_record_opening
+
+# One listed file, whose name holds blanks, signs and a letter outside ASCII.
+docs="$XV_WORK/docs"
+mkdir -p "$docs"
+listed="$docs/a b #1 %20 ü.txt"
+printf 'some text\n' >"$listed"
+
+xv_install_app
+cat >"$XV_INI" <<EOF2
+[General]
+UseSubFolders=1
+InitialFolder=$docs/
+FileMask=*
+[TextSearch1]
+TextToFind=
+CaseSensitive=0
+PartialMatching=1
+[TextSearch2]
+TextToFind=
+CaseSensitive=0
+PartialMatching=1
+EOF2
+xv_start
+app=$XV_PID
+xv_wait_main_window "$app"
+win=$XV_WIN
+xv_activate "$win" || xv_fail "main window not active"
+
+# Positions in the window: the page control at 16,8 below the 20-pixel menu bar; a page's
+# controls start 2 pixels right and 21 pixels down from it (frame and tab row).
+page_x=$((16 + 2)) page_y=$((20 + 8 + 21))
+click_at() { timeout 5 xdotool mousemove --window "$1" "$2" "$3" click "${@:4}" 1; }
+
+# Refresh lists the file and shows step 2; a double-click on its row opens it.
+click_at "$win" $((page_x + 44 + 96)) $((page_y + 128 + 12))
+sleep 0.5
+click_at "$win" $((page_x + 20 + 100)) $((page_y + 32 + 7)) --repeat 2 --delay 100
+xv_expect_opened 0 "$listed" "double-click on the listed file"
+
+# Help > Visit Brelmont Website: the item after About and the separator.
+timeout 5 xdotool key alt+h
+sleep 0.3
+timeout 5 xdotool key Down Return
+xv_expect_opened 1 "https://brelmont.example/" "Help > Visit Brelmont Website"
+
+# The link labels below the page control, at their middles.
+click_at "$win" $((544 + 76)) $((20 + 456 + 6))
+xv_expect_opened 2 "https://brelmont.example/" "the first link label"
+click_at "$win" $((328 + 96)) $((20 + 457 + 6))
+xv_expect_opened 3 "https://brelmont.example/files/" "the second link label"
+
+# The about window's link, in its panel at 0,8; the window stays up.
+about_window() {
+  timeout 5 xdotool search --all --onlyvisible --pid "$app" --name '^About$' 2>/dev/null | head -n 1 | grep .
+}
+xv_activate "$win" || xv_fail "main window not active"
+timeout 5 xdotool key alt+h
+sleep 0.3
+timeout 5 xdotool key a
+xv_until 5 about_window >/dev/null || xv_fail "Help > About did not open the about window"
+about=$(about_window)
+click_at "$about" $((32 + 73)) $((8 + 92 + 6))
+xv_expect_opened 4 "https://brelmont.example/" "the about window's link"
+xv_mapped "$about" || xv_fail "the about window closed when its link was clicked"
+timeout 5 xdotool key Return
+xv_until 5 xv_unmapped "$about" || xv_fail "Return did not close the about window"
+
+sleep 0.5
+[[ $(xv_opened_count) == 5 ]] || xv_fail "more was opened than asked for: $(cat "$XV_OPENED")"
+xv_stop "$app" TERM
+xv_finish
