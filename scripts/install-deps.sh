@@ -11,7 +11,7 @@ done
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  libjpeg62-turbo-dev
+  libjpeg62-turbo-dev libxcb1-dev
   fonts-liberation
   xvfb xauth openbox xdotool imagemagick x11-utils trayer
   xdg-utils file

@@ -1,17 +1,20 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 
 class QWidget;
 
-// Moves a top-level window so that its outer frame (title bar and borders included, as far as
-// they are known yet) stands in the centre of the primary screen.
+// Moves a top-level window so that its outer frame (title bar and borders included, once the
+// window manager has framed the window) stands in the centre of the primary screen; a window
+// not yet framed is centred by its own size.
 void CentreOnScreen(QWidget& window);
 
 // Centres a window by its outer frame the first time it is shown in its normal state; later
 // showings keep the place the user gave it. The frame is known only once the window manager
-// has framed the window: until then the window is centred by its own size, and centred again
-// as soon as the frame is known. A window that starts minimized is centred when first
+// has framed the window and said so, which may come after the window's last event: until
+// then the window is centred by its own size, and centred again as soon as the frame is
+// known, for at most three seconds. A window that starts minimized is centred when first
 // restored: on X11 a move before its first mapping makes it open normal instead.
 class TFirstPlacement : public QObject {
   Q_OBJECT
@@ -26,8 +29,11 @@ class TFirstPlacement : public QObject {
  private:
   enum class TStep { Unplaced, AwaitingFrame, Placed };
 
-  [[nodiscard]] bool FrameKnown() const;
+  // Centres the window again once its frame is known; gives up at the deadline.
+  void CheckFrame();
 
   QWidget& window_;
   TStep step_ = TStep::Unplaced;
+  QTimer frameWatch_;
+  int watchedTicks_ = 0;
 };
