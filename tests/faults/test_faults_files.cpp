@@ -2,7 +2,7 @@
 // length limit, folders that cannot be read, links that loop or lead nowhere, FIFOs and
 // sockets, files changed between the listing and the search or while they are searched, and a
 // sparse file above 4 GiB. Each goes through the refresh, the search, the details and the
-// open request of the main window, and ends with its designed result or a clear message.
+// open request of the main window, and ends with its proper result or a clear message.
 #include <sys/stat.h>
 #include <unistd.h>
 
