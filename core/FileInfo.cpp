@@ -31,9 +31,12 @@ bool ReadFileDates(const std::string& fileName, TDateTime& creation, TDateTime& 
   if (file.Get() < 0) return false;
   const double biasDays = TimeZoneBaseBias() / 1440.0;
   struct statx times {};
-  if (statx(file.Get(), "", AT_EMPTY_PATH, STATX_BTIME | STATX_ATIME | STATX_MTIME, &times) != 0) {
+  if (statx(file.Get(), "", AT_EMPTY_PATH, STATX_TYPE | STATX_BTIME | STATX_ATIME | STATX_MTIME,
+            &times) != 0) {
     return false;
   }
+  // A folder opens, but is refused as it is for a scan.
+  if ((times.stx_mask & STATX_TYPE) == 0 || S_ISDIR(times.stx_mode)) return false;
   // Where the file system keeps no birth time, the last write stands in.
   StoreTime((times.stx_mask & STATX_BTIME) ? times.stx_btime : times.stx_mtime, biasDays, creation);
   StoreTime(times.stx_atime, biasDays, lastAccess);

@@ -64,7 +64,8 @@ class TestFileInfo : public QObject {
   void sizeRelativeName();
   void sizeAbove4GiB_data();
   void sizeAbove4GiB();
-  void datesMissingFile();
+  void datesNotOpened_data();
+  void datesNotOpened();
   void datesStandardTimeOnly_data();
   void datesStandardTimeOnly();
   void datesCreationPlausible();
@@ -161,12 +162,22 @@ void TestFileInfo::sizeAbove4GiB() {
   QCOMPARE(QString::fromStdString(text), expected);
 }
 
-void TestFileInfo::datesMissingFile() {
+void TestFileInfo::datesNotOpened_data() {
+  QTest::addColumn<QByteArray>("name");
+  QTest::newRow("missing file") << QByteArray::fromStdString(dir_ / "missing.txt");
+  QTest::newRow("missing folder") << QByteArray::fromStdString(dir_ / "none/missing.txt");
+  QTest::newRow("dangling link") << QByteArray::fromStdString(dir_ / "dangling");
+  QTest::newRow("empty name") << QByteArray();
+  // A folder is not opened for reading, as the scanner refuses it too.
+  QTest::newRow("folder") << QByteArray::fromStdString(dir_ / "sub");
+  QTest::newRow("folder with /") << QByteArray::fromStdString(dir_ / "sub/");
+  QTest::newRow("root") << QByteArray("/");
+}
+
+void TestFileInfo::datesNotOpened() {
+  QFETCH(QByteArray, name);
   TDateTime creation = 1.5, lastAccess = 2.5, lastWrite = 3.5;
-  QVERIFY(!ReadFileDates(dir_ / "missing.txt", creation, lastAccess, lastWrite));
-  QVERIFY(!ReadFileDates(dir_ / "none/missing.txt", creation, lastAccess, lastWrite));
-  QVERIFY(!ReadFileDates(dir_ / "dangling", creation, lastAccess, lastWrite));
-  QVERIFY(!ReadFileDates("", creation, lastAccess, lastWrite));
+  QVERIFY(!ReadFileDates(name.toStdString(), creation, lastAccess, lastWrite));
   QCOMPARE(creation, 1.5);
   QCOMPARE(lastAccess, 2.5);
   QCOMPARE(lastWrite, 3.5);
