@@ -9,8 +9,11 @@ constexpr std::int64_t SecondsPerDay = 86400;
 constexpr std::int64_t DateDelta = 693594;
 // Seconds from 1 January 1601 to 1 January 1970.
 constexpr std::int64_t Epoch1601 = 11644473600;
-// The last second a system file time (a signed 64-bit count of 100 ns) can hold.
-constexpr std::int64_t LastFileTimeSecond = INT64_MAX / 10000000 - Epoch1601;
+// A system file time is a signed 64-bit count of 100 ns since 1601: its last second after
+// 1970, and the last nanoseconds within that second that still fall on a tick.
+constexpr std::int64_t TicksPerSecond = 10000000;
+constexpr std::int64_t LastFileTimeSecond = INT64_MAX / TicksPerSecond - Epoch1601;
+constexpr std::int64_t LastFileTimeNanoseconds = INT64_MAX % TicksPerSecond * 100 + 99;
 
 bool IsLeapYear(int year) {
   return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
@@ -65,7 +68,10 @@ TDateTime SystemTimeToDateTime(const TSystemTime& time) {
 }
 
 bool UnixTimeToSystemTime(std::int64_t seconds, std::int64_t nanoseconds, TSystemTime& time) {
-  if (seconds < -Epoch1601 || seconds > LastFileTimeSecond) return false;
+  if (seconds < -Epoch1601 || seconds > LastFileTimeSecond ||
+      (seconds == LastFileTimeSecond && nanoseconds > LastFileTimeNanoseconds)) {
+    return false;
+  }
   std::int64_t days = seconds / SecondsPerDay;
   std::int64_t rest = seconds % SecondsPerDay;
   if (rest < 0) {
