@@ -66,39 +66,55 @@ int AttributesFromStat(const struct stat& st) {
   return faSysFile;
 }
 
-// Derives the entry's bits and decides it; a link whose target cannot be reached is dropped.
+// What the entry's type tells without a stat; nothing for a link or an unknown type.
+int AttributesFromType(unsigned char type) {
+  switch (type) {
+    case DT_DIR:
+      return faDirectory;
+    case DT_REG:
+      return faArchive;
+    case DT_LNK:
+    case DT_UNKNOWN:
+      return 0;
+    default:
+      return faSysFile;
+  }
+}
+
+// Derives the entry's bits and decides it. Where the stat fails (a folder that may be listed
+// but not searched), an entry whose type is known keeps the bits that its type gives, without
+// the read-only bit; a link, whose target cannot be reached, or an entry of unknown type is
+// dropped.
 bool Admit(TSearchRec& rec, const dirent& entry) {
   const int exclude = ~rec.IncludeAttr & ExclusionBits;
   const bool hidden = entry.d_name[0] == '.';
   if (hidden && (exclude & faHidden)) return false;
-  int attr = hidden ? faHidden : 0;
-
+  const int hiddenBit = hidden ? faHidden : 0;
   const unsigned char type = entry.d_type;
-  const bool needStat =
-      type == DT_LNK || type == DT_UNKNOWN || type == DT_DIR || (rec.IncludeAttr & faReadOnly);
-  if (type == DT_REG) {
-    attr |= faArchive;
-  } else if (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN) {
-    attr |= faSysFile;
-  }
-  if (type == DT_DIR && (exclude & faDirectory)) return false;
-  if ((attr & exclude) != 0) return false;
+  const bool typeKnown = type != DT_LNK && type != DT_UNKNOWN;
+  int attr = hiddenBit | AttributesFromType(type);
+  if (typeKnown && (attr & exclude) != 0) return false;
 
+  const bool needStat = !typeKnown || type == DT_DIR || (rec.IncludeAttr & faReadOnly);
   if (needStat) {
     const int dirFd = dirfd(rec.Handle.get());
     struct stat st {};
-    if (fstatat(dirFd, entry.d_name, &st, 0) != 0) return false;
-    attr = (hidden ? faHidden : 0) | AttributesFromStat(st);
-    if ((rec.IncludeAttr & faReadOnly) && (st.st_mode & S_IWUSR) == 0) attr |= faReadOnly;
-    if (attr & faDirectory) {
-      rec.Identity = IdentityOf(st);
-      // The searched folder's own identity is read once, by the first folder that needs it.
-      if (!rec.FolderKnown) {
-        struct stat folder {};
-        rec.FolderIdentity = fstat(dirFd, &folder) == 0 ? IdentityOf(folder) : TFileIdentity{};
-        rec.FolderKnown = true;
+    rec.Identity = {};
+    if (fstatat(dirFd, entry.d_name, &st, 0) == 0) {
+      attr = hiddenBit | AttributesFromStat(st);
+      if ((rec.IncludeAttr & faReadOnly) && (st.st_mode & S_IWUSR) == 0) attr |= faReadOnly;
+      if (attr & faDirectory) {
+        rec.Identity = IdentityOf(st);
+        // The searched folder's own identity is read once, by the first folder that needs it.
+        if (!rec.FolderKnown) {
+          struct stat folder {};
+          rec.FolderIdentity = fstat(dirFd, &folder) == 0 ? IdentityOf(folder) : TFileIdentity{};
+          rec.FolderKnown = true;
+        }
+        if (IsSystemFolder(st, rec.FolderIdentity)) attr |= faSysFile;
       }
-      if (IsSystemFolder(st, rec.FolderIdentity)) attr |= faSysFile;
+    } else if (!typeKnown) {
+      return false;
     }
     if ((attr & exclude) != 0) return false;
   }

@@ -25,7 +25,7 @@ struct DirCloser {
 struct TSearchRec {
   std::string Name;
   int Attr = 0;
-  // Valid when Attr holds faDirectory.
+  // Valid when Attr holds faDirectory; zero where the entry cannot be stat'ed.
   TFileIdentity Identity;
 
   std::unique_ptr<DIR, DirCloser> Handle;

@@ -9,6 +9,7 @@
 
 #include <QtTest>
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,6 +62,24 @@ std::vector<std::string> SystemOrder(const std::string& folder) {
   return names;
 }
 
+// Runs check as a user who may not read or search every folder: in a child process as the
+// user "nobody" when the test runs as root, with the test folder opened to others meanwhile;
+// else in this process. 1 when check holds, 0 when not, -1 when no other user can be had.
+int HoldsForUser(const fixtures::TempDir& dir, const std::function<bool()>& check) {
+  if (geteuid() != 0) return check() ? 1 : 0;
+  if (chmod(dir.Path().c_str(), 0755) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    const bool dropped = setgid(65534) == 0 && setuid(65534) == 0;
+    _exit(!dropped ? 2 : check() ? 0 : 1);
+  }
+  int status = 0;
+  const bool waited = child > 0 && waitpid(child, &status, 0) == child;
+  chmod(dir.Path().c_str(), 0700);
+  if (!waited || !WIFEXITED(status) || WEXITSTATUS(status) == 2) return -1;
+  return WEXITSTATUS(status) == 0 ? 1 : 0;
+}
+
 }  // namespace
 
 class TestFindFile : public QObject {
@@ -98,24 +117,39 @@ class TestFindFile : public QObject {
 
  private:
   fixtures::TempDir dir_;
-  std::string attrs_;  // a folder with entries of every kind, "*.txt" names
+  std::string attrs_;     // a folder with entries of every kind, "*.txt" names
+  std::string listOnly_;  // such entries in a folder that others may list but not search
 };
+
+namespace {
+
+// A plain, a read-only and a hidden file, a FIFO, a folder and a link to the plain file, all
+// with names ending in .txt.
+void MakeEntryKinds(const std::string& folder) {
+  QVERIFY(MakeDir(folder));
+  QVERIFY(WriteFile(folder + "/plain.txt", "p"));
+  QVERIFY(WriteFile(folder + "/readonly.txt", "r"));
+  QCOMPARE(chmod((folder + "/readonly.txt").c_str(), 0444), 0);
+  QVERIFY(WriteFile(folder + "/.hidden.txt", "h"));
+  QVERIFY(fixtures::MakeFifo(folder + "/fifo.txt"));
+  QVERIFY(MakeDir(folder + "/folder.txt"));
+  QVERIFY(MakeLink("plain.txt", folder + "/link.txt"));
+}
+
+}  // namespace
 
 void TestFindFile::initTestCase() {
   QVERIFY(dir_.IsValid());
   attrs_ = dir_ / "attrs";
-  QVERIFY(MakeDir(attrs_));
-  QVERIFY(WriteFile(attrs_ + "/plain.txt", "p"));
-  QVERIFY(WriteFile(attrs_ + "/readonly.txt", "r"));
-  QCOMPARE(chmod((attrs_ + "/readonly.txt").c_str(), 0444), 0);
-  QVERIFY(WriteFile(attrs_ + "/.hidden.txt", "h"));
+  MakeEntryKinds(attrs_);
   QVERIFY(WriteFile(attrs_ + "/other.doc", "o"));
-  QVERIFY(fixtures::MakeFifo(attrs_ + "/fifo.txt"));
   QVERIFY(fixtures::MakeSocket(attrs_ + "/sock.txt"));
-  QVERIFY(MakeDir(attrs_ + "/folder.txt"));
   QVERIFY(WriteFile(attrs_ + "/folder.txt/inner.txt", "i"));
-  QVERIFY(MakeLink("plain.txt", attrs_ + "/link.txt"));
   QVERIFY(MakeLink("nowhere", attrs_ + "/dangling.txt"));
+  listOnly_ = dir_ / "list-only";
+  MakeEntryKinds(listOnly_);
+  // Read but no search right for the test's user: names are listed, entries cannot be stat'ed.
+  QCOMPARE(chmod(listOnly_.c_str(), geteuid() == 0 ? 0744 : 0644), 0);
 }
 
 void TestFindFile::constructorValues() {
@@ -256,37 +290,68 @@ void TestFindFile::pathLetterCase() {
 void TestFindFile::words_data() {
   QTest::addColumn<TFileAttr>("attr");
   QTest::addColumn<QStringList>("names");
+  QTest::addColumn<bool>("searchable");
   const QStringList word0 = {"link.txt", "plain.txt", "readonly.txt"};
   // Word 0 (the program's own): ordinary files, read-only and archive ones included.
-  QTest::newRow("empty set") << TFileAttr{} << word0;
-  QTest::newRow("read-only only") << TFileAttr{ffaReadOnly} << word0;
-  QTest::newRow("archive only") << TFileAttr{ffaArchive} << word0;
-  QTest::newRow("read-only + archive") << TFileAttr{ffaReadOnly, ffaArchive} << word0;
+  QTest::newRow("empty set") << TFileAttr{} << word0 << true;
+  QTest::newRow("read-only only") << TFileAttr{ffaReadOnly} << word0 << true;
+  QTest::newRow("archive only") << TFileAttr{ffaArchive} << word0 << true;
+  QTest::newRow("read-only + archive") << TFileAttr{ffaReadOnly, ffaArchive} << word0 << true;
   // Word 16: folders beside ordinary files.
   QTest::newRow("directory") << TFileAttr{ffaDirectory}
-                             << QStringList{"folder.txt", "link.txt", "plain.txt", "readonly.txt"};
+                             << QStringList{"folder.txt", "link.txt", "plain.txt", "readonly.txt"}
+                             << true;
   QTest::newRow("hidden") << TFileAttr{ffaHidden}
-                          << QStringList{".hidden.txt", "link.txt", "plain.txt", "readonly.txt"};
+                          << QStringList{".hidden.txt", "link.txt", "plain.txt", "readonly.txt"}
+                          << true;
   QTest::newRow("system") << TFileAttr{ffaSysFile}
                           << QStringList{"fifo.txt", "link.txt", "plain.txt", "readonly.txt",
-                                         "sock.txt"};
+                                         "sock.txt"}
+                          << true;
   // Word 63: every entry; a link to nowhere is never delivered.
   const QStringList word63 = {".hidden.txt", "fifo.txt",     "folder.txt", "link.txt",
                               "plain.txt",   "readonly.txt", "sock.txt"};
-  QTest::newRow("any file") << TFileAttr{ffaAnyFile} << word63;
-  QTest::newRow("any file + others") << TFileAttr{ffaAnyFile, ffaReadOnly, ffaHidden} << word63;
+  QTest::newRow("any file") << TFileAttr{ffaAnyFile} << word63 << true;
+  QTest::newRow("any file + others")
+      << TFileAttr{ffaAnyFile, ffaReadOnly, ffaHidden} << word63 << true;
+  // In a folder that may be listed but not searched nothing can be stat'ed: the read-only bit
+  // is unknown, and still ffaReadOnly collects as the empty set. Only a link, whose target
+  // cannot be reached, is never delivered.
+  const QStringList listed = {"plain.txt", "readonly.txt"};
+  QTest::newRow("no search right, empty set") << TFileAttr{} << listed << false;
+  QTest::newRow("no search right, read-only") << TFileAttr{ffaReadOnly} << listed << false;
+  QTest::newRow("no search right, read-only + archive")
+      << TFileAttr{ffaReadOnly, ffaArchive} << listed << false;
+  QTest::newRow("no search right, any file")
+      << TFileAttr{ffaAnyFile}
+      << QStringList{".hidden.txt", "fifo.txt", "folder.txt", "plain.txt", "readonly.txt"} << false;
 }
 
 void TestFindFile::words() {
   QFETCH(TFileAttr, attr);
   QFETCH(QStringList, names);
-  TFindFile find(nullptr);
-  find.SetPath(attrs_);
-  find.SetFileMask("*.txt");
-  find.SetFileAttr(attr);
+  QFETCH(bool, searchable);
+  const std::string folder = searchable ? attrs_ : listOnly_;
   QStringList expected;
-  for (const QString& name : names) expected << QString::fromStdString(attrs_) + "/" + name;
-  QCOMPARE(Sorted(ToList(find.CollectFiles())), expected);
+  for (const QString& name : names) expected << QString::fromStdString(folder) + "/" + name;
+  const auto collect = [&] {
+    TFindFile find(nullptr);
+    find.SetPath(folder);
+    find.SetFileMask("*.txt");
+    find.SetFileAttr(attr);
+    return Sorted(ToList(find.CollectFiles()));
+  };
+  if (searchable) {
+    QCOMPARE(collect(), expected);
+    return;
+  }
+  const int holds = HoldsForUser(dir_, [&] {
+    const QStringList found = collect();
+    if (found != expected) qWarning("found: %s", qPrintable(found.join(' ')));
+    return found == expected;
+  });
+  if (holds < 0) QSKIP("cannot run as another user here");
+  QCOMPARE(holds, 1);
 }
 
 void TestFindFile::anyFileWithAllNames() {
@@ -488,25 +553,10 @@ void TestFindFile::unreadableFolderCountsAsEmpty() {
   };
   const QStringList expected{QString::fromStdString(d + "/a.txt"),
                              QString::fromStdString(d + "/z/c.txt")};
-  if (geteuid() != 0) {
-    QCOMPARE(collect(), expected);
-  } else {
-    // Root reads every folder: the run goes to a child process as the user "nobody".
-    QCOMPARE(chmod(dir_.Path().c_str(), 0755), 0);
-    const pid_t child = fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-      const bool dropped = setgid(65534) == 0 && setuid(65534) == 0;
-      _exit(!dropped ? 2 : collect() == expected ? 0 : 1);
-    }
-    int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
-    chmod(dir_.Path().c_str(), 0700);
-    QVERIFY(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 2) QSKIP("cannot run as another user here");
-    QCOMPARE(WEXITSTATUS(status), 0);
-  }
+  const int holds = HoldsForUser(dir_, [&] { return collect() == expected; });
   chmod((d + "/locked").c_str(), 0755);
+  if (holds < 0) QSKIP("cannot run as another user here");
+  QCOMPARE(holds, 1);
 }
 
 void TestFindFile::twoRuns() {
