@@ -41,14 +41,17 @@ void TFindFile::CollectFolder(const std::string& folder) {
   std::vector<TFileIdentity> ancestors;
   TFileIdentity identity;
   if (GetFileIdentity(folder, identity)) ancestors.push_back(identity);
-  CollectTree(folder, ancestors);
+  // Pseudo-file-system devices are looked up once per run.
+  TPseudoDevices devices;
+  CollectTree(folder, ancestors, devices);
 }
 
-void TFindFile::CollectTree(const std::string& folder, std::vector<TFileIdentity>& ancestors) {
+void TFindFile::CollectTree(const std::string& folder, std::vector<TFileIdentity>& ancestors,
+                            TPseudoDevices& devices) {
   {
     TSearchRec rec;
-    for (int found = FindFirst(folder + fileMask_, AttributeWord(fileAttr_), rec); found == 0;
-         found = FindNext(rec)) {
+    for (int found = FindFirst(folder + fileMask_, AttributeWord(fileAttr_), rec, devices);
+         found == 0; found = FindNext(rec)) {
       files_.push_back(folder + rec.Name);
     }
   }
@@ -59,7 +62,7 @@ void TFindFile::CollectTree(const std::string& folder, std::vector<TFileIdentity
   std::vector<std::pair<std::string, TFileIdentity>> subfolders;
   {
     TSearchRec rec;
-    for (int found = FindFirst(folder + "*.*", faDirectory, rec); found == 0;
+    for (int found = FindFirst(folder + "*.*", faDirectory, rec, devices); found == 0;
          found = FindNext(rec)) {
       if ((rec.Attr & faDirectory) == 0 || rec.Name == "." || rec.Name == "..") continue;
       subfolders.emplace_back(rec.Name, rec.Identity);
@@ -69,7 +72,7 @@ void TFindFile::CollectTree(const std::string& folder, std::vector<TFileIdentity
     // A folder already on the way down is a loop of links: not entered again.
     if (std::find(ancestors.begin(), ancestors.end(), identity) != ancestors.end()) continue;
     ancestors.push_back(identity);
-    CollectTree(folder + name + "/", ancestors);
+    CollectTree(folder + name + "/", ancestors, devices);
     ancestors.pop_back();
   }
 }

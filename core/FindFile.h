@@ -60,7 +60,8 @@ class TFindFile : public TComponent {
   void CollectFolder(const std::string& folder);
 
  private:
-  void CollectTree(const std::string& folder, std::vector<TFileIdentity>& ancestors);
+  void CollectTree(const std::string& folder, std::vector<TFileIdentity>& ancestors,
+                   TPseudoDevices& devices);
 
   TStringList files_;
   bool inSubFolders_ = false;

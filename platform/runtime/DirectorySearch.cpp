@@ -2,13 +2,9 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 
 #include "platform/runtime/Attributes.h"
 #include "platform/runtime/MaskMatch.h"
@@ -17,44 +13,6 @@
 namespace {
 
 constexpr int ExclusionBits = faHidden | faSysFile | faVolumeID | faDirectory;
-
-// Kernel pseudo-file-systems: their folders carry the system bit.
-bool IsPseudoFileSystem(std::string_view type) {
-  static constexpr std::array<std::string_view, 16> types = {
-      "proc",    "sysfs",   "devtmpfs",   "devpts",  "cgroup", "cgroup2",
-      "debugfs", "tracefs", "securityfs", "pstore",  "bpf",    "configfs",
-      "fusectl", "mqueue",  "hugetlbfs",  "efivarfs"};
-  for (std::string_view t : types) {
-    if (t == type) return true;
-  }
-  return false;
-}
-
-// The file system type of the mount with the given device, from the kernel's mount table.
-std::string MountType(dev_t device) {
-  std::ifstream table("/proc/self/mountinfo");
-  const std::string wanted = std::to_string(major(device)) + ":" + std::to_string(minor(device));
-  std::string line;
-  while (std::getline(table, line)) {
-    std::istringstream fields(line);
-    std::string id, parent, numbers;
-    fields >> id >> parent >> numbers;
-    if (numbers != wanted) continue;
-    const auto separator = line.find(" - ");
-    if (separator == std::string::npos) continue;
-    std::istringstream rest(line.substr(separator + 3));
-    std::string type;
-    rest >> type;
-    return type;
-  }
-  return {};
-}
-
-// A folder on another device than its parent is a mount point; only those can be pseudo.
-bool IsSystemFolder(const struct stat& st, const TFileIdentity& parent) {
-  if (parent.Device == static_cast<std::uint64_t>(st.st_dev)) return false;
-  return IsPseudoFileSystem(MountType(st.st_dev));
-}
 
 TFileIdentity IdentityOf(const struct stat& st) {
   return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
@@ -100,21 +58,20 @@ bool Admit(TSearchRec& rec, const dirent& entry) {
     const int dirFd = dirfd(rec.Handle.get());
     struct stat st {};
     rec.Identity = {};
+    TPseudoDevices& devices = rec.Devices != nullptr ? *rec.Devices : rec.OwnDevices;
     if (fstatat(dirFd, entry.d_name, &st, 0) == 0) {
       attr = hiddenBit | AttributesFromStat(st);
       if ((rec.IncludeAttr & faReadOnly) && (st.st_mode & S_IWUSR) == 0) attr |= faReadOnly;
       if (attr & faDirectory) {
         rec.Identity = IdentityOf(st);
-        // The searched folder's own identity is read once, by the first folder that needs it.
-        if (!rec.FolderKnown) {
-          struct stat folder {};
-          rec.FolderIdentity = fstat(dirFd, &folder) == 0 ? IdentityOf(folder) : TFileIdentity{};
-          rec.FolderKnown = true;
-        }
-        if (IsSystemFolder(st, rec.FolderIdentity)) attr |= faSysFile;
+        if (devices.Contains(rec.Identity.Device)) attr |= faSysFile;
       }
     } else if (!typeKnown) {
       return false;
+    } else if (attr & faDirectory) {
+      // Its own file system is unknown: the searched folder's stands in.
+      struct stat folder {};
+      if (fstat(dirFd, &folder) == 0 && devices.Contains(folder.st_dev)) attr |= faSysFile;
     }
     if ((attr & exclude) != 0) return false;
   }
@@ -123,17 +80,10 @@ bool Admit(TSearchRec& rec, const dirent& entry) {
   return true;
 }
 
-}  // namespace
-
-bool GetFileIdentity(const std::string& path, TFileIdentity& identity) {
-  struct stat st {};
-  if (StatPath(path, st) != 0) return false;
-  identity = IdentityOf(st);
-  return true;
-}
-
-int FindFirst(std::string_view pattern, int attr, TSearchRec& rec) {
+// FindFirst; devices, where given, is the walk's record that its searches share.
+int OpenSearch(std::string_view pattern, int attr, TSearchRec& rec, TPseudoDevices* devices) {
   FindClose(rec);
+  rec.Devices = devices;
   const auto slash = pattern.rfind('/');
   rec.Folder = slash == std::string_view::npos ? std::string(".")
                                                : std::string(pattern.substr(0, slash + 1));
@@ -148,10 +98,26 @@ int FindFirst(std::string_view pattern, int attr, TSearchRec& rec) {
     close(fd);
     return error;
   }
-  rec.FolderKnown = false;
   const int result = FindNext(rec);
   if (result != 0) FindClose(rec);
   return result;
+}
+
+}  // namespace
+
+bool GetFileIdentity(const std::string& path, TFileIdentity& identity) {
+  struct stat st {};
+  if (StatPath(path, st) != 0) return false;
+  identity = IdentityOf(st);
+  return true;
+}
+
+int FindFirst(std::string_view pattern, int attr, TSearchRec& rec) {
+  return OpenSearch(pattern, attr, rec, nullptr);
+}
+
+int FindFirst(std::string_view pattern, int attr, TSearchRec& rec, TPseudoDevices& devices) {
+  return OpenSearch(pattern, attr, rec, &devices);
 }
 
 int FindNext(TSearchRec& rec) {

@@ -2,13 +2,17 @@
 // subfolder walk, link loops, vanished folders, repeated runs and very deep trees.
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QtTest>
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
@@ -103,7 +107,10 @@ class TestFindFile : public QObject {
   void resultOrder();
   void hiddenSubfoldersNeverEntered_data();
   void hiddenSubfoldersNeverEntered();
+  void systemSubfolderNeverEntered_data();
   void systemSubfolderNeverEntered();
+  void startInPseudoFileSystem_data();
+  void startInPseudoFileSystem();
   void subfolderNotMatchingMaskEntered();
   void onlySubfoldersMatch();
   void linkLoopEnds();
@@ -428,25 +435,93 @@ void TestFindFile::hiddenSubfoldersNeverEntered() {
   QCOMPARE(found, QStringList{QString::fromStdString(d + "/visible/seen.txt")});
 }
 
+void TestFindFile::systemSubfolderNeverEntered_data() {
+  QTest::addColumn<QByteArray>("target");
+  QTest::addColumn<qint64>("fileSystem");
+  // Mount points and folders below them: every folder on a kernel pseudo-file-system.
+  QTest::newRow("/proc") << QByteArray("/proc") << qint64(PROC_SUPER_MAGIC);
+  QTest::newRow("/proc/self") << QByteArray("/proc/self") << qint64(PROC_SUPER_MAGIC);
+  QTest::newRow("/proc/sys") << QByteArray("/proc/sys") << qint64(PROC_SUPER_MAGIC);
+  QTest::newRow("/sys") << QByteArray("/sys") << qint64(SYSFS_MAGIC);
+  QTest::newRow("/sys/kernel") << QByteArray("/sys/kernel") << qint64(SYSFS_MAGIC);
+}
+
 void TestFindFile::systemSubfolderNeverEntered() {
-  // A link to /proc leads to a folder on a kernel pseudo-file-system: a system folder.
-  const std::string d = dir_ / "system-walk";
+  // A link to a folder on a kernel pseudo-file-system leads to a system folder.
+  QFETCH(QByteArray, target);
+  QFETCH(qint64, fileSystem);
+  struct statfs fs {};
+  if (statfs(target.constData(), &fs) != 0 || static_cast<qint64>(fs.f_type) != fileSystem)
+    QSKIP("no such pseudo-file-system here");
+  const std::string d = dir_ / ("system-walk" + QByteArray(target).replace('/', '-').toStdString());
   QVERIFY(MakeDir(d));
   QVERIFY(WriteFile(d + "/a.txt", "a"));
-  QVERIFY(MakeLink("/proc", d + "/proc-link"));
-  TSearchRec rec;
-  const bool found = FindFirst(d + "/proc-link", faAnyFile, rec) == 0;
-  const int linkAttr = rec.Attr;
-  FindClose(rec);
-  if (!found || (linkAttr & faSysFile) == 0) QSKIP("/proc is not a proc mount point here");
+  QVERIFY(MakeLink(target.constData(), d + "/link"));
+  // Any file below the link would be listed: the mask takes every name.
+  const QString base = QString::fromStdString(d) + "/";
   for (const TFileAttr attr : {TFileAttr{}, TFileAttr{ffaSysFile}, TFileAttr{ffaAnyFile}}) {
     TFindFile find(nullptr);
     find.SetPath(d);
-    find.SetFileMask("*.txt");
+    find.SetFileMask("*");
     find.SetFileAttr(attr);
     find.SetInSubFolders(true);
-    QCOMPARE(ToList(find.CollectFiles()), QStringList{QString::fromStdString(d + "/a.txt")});
+    const QStringList expected =
+        attr == TFileAttr{ffaAnyFile}
+            ? QStringList{base + ".", base + "..", base + "a.txt", base + "link"}
+            : QStringList{base + "a.txt"};
+    QCOMPARE(Sorted(ToList(find.CollectFiles())), expected);
   }
+}
+
+void TestFindFile::startInPseudoFileSystem_data() {
+  QTest::addColumn<QByteArray>("start");
+  QTest::addColumn<qint64>("fileSystem");
+  QTest::newRow("/proc/") << QByteArray("/proc/") << qint64(PROC_SUPER_MAGIC);
+  QTest::newRow("/proc/sys/") << QByteArray("/proc/sys/") << qint64(PROC_SUPER_MAGIC);
+  QTest::newRow("/sys/") << QByteArray("/sys/") << qint64(SYSFS_MAGIC);
+  QTest::newRow("/sys/kernel/") << QByteArray("/sys/kernel/") << qint64(SYSFS_MAGIC);
+}
+
+void TestFindFile::startInPseudoFileSystem() {
+  // With subfolders on, a start folder on a pseudo-file-system lists its own files and
+  // enters none of its folders, which lead on through the links of every process and device.
+  QFETCH(QByteArray, start);
+  QFETCH(qint64, fileSystem);
+  struct statfs fs {};
+  if (statfs(start.constData(), &fs) != 0 || static_cast<qint64>(fs.f_type) != fileSystem)
+    QSKIP("no such pseudo-file-system here");
+  const pid_t child = fork();
+  QVERIFY(child >= 0);
+  if (child == 0) {
+    TFindFile find(nullptr);
+    find.SetPath(start.toStdString());
+    find.SetFileMask("*");
+    find.SetFileAttr({});
+    find.SetInSubFolders(true);
+    const QStringList found = ToList(find.CollectFiles());
+    // The folder's own ordinary files, links followed, hidden ones left out.
+    QStringList expected;
+    for (const std::string& name : SystemOrder(start.toStdString())) {
+      struct stat st {};
+      if (name[0] != '.' && stat((start.toStdString() + name).c_str(), &st) == 0 &&
+          S_ISREG(st.st_mode)) {
+        expected << QString::fromLocal8Bit(start) + QString::fromStdString(name);
+      }
+    }
+    if (found != expected) std::fprintf(stderr, "found: %s\n", qPrintable(found.join(' ')));
+    _exit(found == expected ? 0 : 1);
+  }
+  int status = 0;
+  bool ended = false;
+  const auto reap = qScopeGuard([&] {
+    if (ended) return;
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  });
+  const auto end = [&] { return ended = ended || waitpid(child, &status, WNOHANG) == child; };
+  QTRY_VERIFY_WITH_TIMEOUT(end(), 60000);
+  QVERIFY(WIFEXITED(status));
+  QCOMPARE(WEXITSTATUS(status), 0);
 }
 
 void TestFindFile::subfolderNotMatchingMaskEntered() {
