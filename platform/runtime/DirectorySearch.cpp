@@ -80,8 +80,11 @@ bool Admit(TSearchRec& rec, const dirent& entry) {
   return true;
 }
 
-// FindFirst; devices, where given, is the walk's record that its searches share.
-int OpenSearch(std::string_view pattern, int attr, TSearchRec& rec, TPseudoDevices* devices) {
+// FindFirst; devices, where given, is the walk's record that its searches share, and a
+// relative pattern is taken from the folder of the open search from, where given.
+int OpenSearch(std::string_view pattern, int attr, TSearchRec& rec, TPseudoDevices* devices,
+               const TSearchRec* from) {
+  const int base = from != nullptr && from->Handle ? dirfd(from->Handle.get()) : AT_FDCWD;
   FindClose(rec);
   rec.Devices = devices;
   const auto slash = pattern.rfind('/');
@@ -90,7 +93,7 @@ int OpenSearch(std::string_view pattern, int attr, TSearchRec& rec, TPseudoDevic
   rec.Mask = slash == std::string_view::npos ? std::string(pattern)
                                              : std::string(pattern.substr(slash + 1));
   rec.IncludeAttr = attr;
-  const int fd = OpenPath(rec.Folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = OpenPathAt(base, rec.Folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
   rec.Handle.reset(fdopendir(fd));
   if (!rec.Handle) {
@@ -113,11 +116,12 @@ bool GetFileIdentity(const std::string& path, TFileIdentity& identity) {
 }
 
 int FindFirst(std::string_view pattern, int attr, TSearchRec& rec) {
-  return OpenSearch(pattern, attr, rec, nullptr);
+  return OpenSearch(pattern, attr, rec, nullptr, nullptr);
 }
 
-int FindFirst(std::string_view pattern, int attr, TSearchRec& rec, TPseudoDevices& devices) {
-  return OpenSearch(pattern, attr, rec, &devices);
+int FindFirst(std::string_view pattern, int attr, TSearchRec& rec, TPseudoDevices& devices,
+              const TSearchRec* from) {
+  return OpenSearch(pattern, attr, rec, &devices, from);
 }
 
 int FindNext(TSearchRec& rec) {

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 
+#include <compare>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,7 +14,7 @@
 struct TFileIdentity {
   std::uint64_t Device = 0;
   std::uint64_t Inode = 0;
-  bool operator==(const TFileIdentity&) const = default;
+  auto operator<=>(const TFileIdentity&) const = default;
 };
 
 // Reads the identity of the object a path names, links followed.
@@ -45,10 +46,12 @@ struct TSearchRec {
 // with no search left open. The read-only bit is derived only when attr asks for it; a folder
 // on a kernel pseudo-file-system carries the system bit.
 [[nodiscard]] int FindFirst(std::string_view pattern, int attr, TSearchRec& rec);
-// The same, with the record of pseudo-file-system devices that a walk's searches share, so
-// that each device is looked up once per walk.
+// The same for a walk: devices is the record of pseudo-file-system devices that the walk's
+// searches share, so that each device is looked up once per walk; a relative pattern is taken
+// from the folder of from, a search that is still open (else from the current folder), so
+// that a folder deep down is opened without resolving its whole path again.
 [[nodiscard]] int FindFirst(std::string_view pattern, int attr, TSearchRec& rec,
-                            TPseudoDevices& devices);
+                            TPseudoDevices& devices, const TSearchRec* from = nullptr);
 // The next admitted entry: 0, or an errno value (ENOENT at the end of the folder).
 [[nodiscard]] int FindNext(TSearchRec& rec);
 // Ends the search; does nothing when none is open.

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -121,6 +122,8 @@ class TestFindFile : public QObject {
   void settingsUnchangedByRun();
   void treeDeeperThanPathLimit();
   void treeOfManyLevels();
+  void branchesAtEveryLevel();
+  void treeDeeperThanTheStack();
 
  private:
   fixtures::TempDir dir_;
@@ -672,9 +675,10 @@ void TestFindFile::settingsUnchangedByRun() {
 
 namespace {
 
-// Builds a chain of folders named name, count deep, below base, each with a file "f.txt";
-// made relative to descriptors, so the chain can go past the path-length limit.
-bool MakeChain(const std::string& base, const std::string& name, int count) {
+// Builds a chain of folders named name, count deep, below base, with a file "f.txt" in every
+// fileEvery-th level and in the last; made relative to descriptors, so the chain can go past
+// the path-length limit.
+bool MakeChain(const std::string& base, const std::string& name, int count, int fileEvery = 1) {
   int fd = open(base.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return false;
   bool ok = true;
@@ -684,7 +688,7 @@ bool MakeChain(const std::string& base, const std::string& name, int count) {
     close(fd);
     fd = next;
     ok = ok && fd >= 0;
-    if (ok) {
+    if (ok && ((level + 1) % fileEvery == 0 || level + 1 == count)) {
       const int file = openat(fd, "f.txt", O_WRONLY | O_CREAT, 0644);
       ok = file >= 0 && close(file) == 0;
     }
@@ -764,6 +768,100 @@ void TestFindFile::treeOfManyLevels() {
     folder += "d/";
     QCOMPARE(QString::fromStdString(found[i]), QString::fromStdString(folder + "f.txt"));
   }
+}
+
+namespace {
+
+// The expected result of a walk with mask "f.txt", an empty FileAttr and subfolders on, in a
+// tree of plain folders and files: a recursive reference in the system's listing order.
+void ReferenceWalk(const std::string& folder, TStringList& items) {
+  struct stat st {};
+  if (stat((folder + "f.txt").c_str(), &st) == 0) items.push_back(folder + "f.txt");
+  for (const std::string& name : SystemOrder(folder)) {
+    if (name[0] == '.' || stat((folder + name).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+    ReferenceWalk(folder + name + "/", items);
+  }
+}
+
+}  // namespace
+
+void TestFindFile::branchesAtEveryLevel() {
+  // A chain of 20 folders, each also holding a leaf folder: the walk comes back up past the
+  // levels whose searches it has closed and still enters each leaf, in order.
+  const std::string d = dir_ / "branches";
+  QVERIFY(MakeDir(d));
+  std::string folder = d + "/";
+  int leavesAfterChain = 0;
+  for (int level = 0; level < 20; ++level) {
+    const std::string leaf = "leaf" + std::to_string(level);
+    QVERIFY(MakeDir(folder + leaf));
+    QVERIFY(WriteFile(folder + leaf + "/f.txt", "l"));
+    QVERIFY(WriteFile(folder + "f.txt", "f"));
+    QVERIFY(MakeDir(folder + "d"));
+    const std::vector<std::string> order = SystemOrder(folder);
+    if (std::find(order.begin(), order.end(), "d") < std::find(order.begin(), order.end(), leaf))
+      ++leavesAfterChain;
+    folder += "d/";
+  }
+  // The system lists some leaves after the chain: those are entered on the way back up.
+  QVERIFY(leavesAfterChain > 0);
+  TStringList expected;
+  ReferenceWalk(d + "/", expected);
+  QCOMPARE(expected.size(), std::size_t(40));
+  TFindFile find(nullptr);
+  find.SetPath(d);
+  find.SetFileMask("f.txt");
+  find.SetFileAttr({});
+  find.SetInSubFolders(true);
+  QCOMPARE(ToList(find.CollectFiles()), ToList(expected));
+}
+
+void TestFindFile::treeDeeperThanTheStack() {
+  // 6000 levels: a walk that recursed once per level would overflow the 1 MiB stack of the
+  // thread that lists them. The thread runs in a child process, so that a crash is a result.
+  const std::string d = dir_ / "stack";
+  QVERIFY(MakeDir(d));
+  constexpr int Levels = 6000;
+  constexpr int FileEvery = 1000;
+  QVERIFY(MakeChain(d, "d", Levels, FileEvery));
+  const auto removeChain = qScopeGuard([&d] { RemoveChain(d, "d"); });
+  TStringList expected;
+  std::string folder = d + "/";
+  for (int level = 1; level <= Levels; ++level) {
+    folder += "d/";
+    if (level % FileEvery == 0) expected.push_back(folder + "f.txt");
+  }
+  const pid_t child = fork();
+  QVERIFY(child >= 0);
+  if (child == 0) {
+    struct Run {
+      std::string path;
+      bool listed = false;
+      const TStringList* expected = nullptr;
+    } run{d, false, &expected};
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 1 << 20);
+    pthread_t thread;
+    const auto list = [](void* data) -> void* {
+      auto& r = *static_cast<Run*>(data);
+      TFindFile find(nullptr);
+      find.SetPath(r.path);
+      find.SetFileMask("f.txt");
+      find.SetFileAttr({});
+      find.SetInSubFolders(true);
+      r.listed = find.CollectFiles() == *r.expected;
+      return nullptr;
+    };
+    if (pthread_create(&thread, &attr, list, &run) != 0) _exit(2);
+    pthread_join(thread, nullptr);
+    _exit(run.listed ? 0 : 1);
+  }
+  int status = 0;
+  QCOMPARE(waitpid(child, &status, 0), child);
+  QVERIFY2(!WIFSIGNALED(status), qPrintable(QString("killed by signal %1").arg(WTERMSIG(status))));
+  QVERIFY(WIFEXITED(status));
+  QCOMPARE(WEXITSTATUS(status), 0);
 }
 
 QTEST_APPLESS_MAIN(TestFindFile)
