@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <new>
+
+#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/PathWalk.h"
 #include "platform/runtime/Paths.h"
 #include "platform/runtime/TimeZone.h"
@@ -19,14 +22,16 @@ void StoreTime(const statx_timestamp& time, double biasDays, TDateTime& output) 
 
 }  // namespace
 
-std::string FileSizeText(const std::string& fileName) {
+std::string FileSizeText(const std::string& fileName) try {
   struct stat st {};
   if (StatPath(ExpandFileName(fileName), st) != 0) return "-1";
   return std::to_string(static_cast<long long>(st.st_size));
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
 }
 
 bool ReadFileDates(const std::string& fileName, TDateTime& creation, TDateTime& lastAccess,
-                   TDateTime& lastWrite) {
+                   TDateTime& lastWrite) try {
   const TUniqueFd file(OpenPath(fileName, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (file.Get() < 0) return false;
   const double biasDays = TimeZoneBaseBias() / 1440.0;
@@ -42,4 +47,6 @@ bool ReadFileDates(const std::string& fileName, TDateTime& creation, TDateTime& 
   StoreTime(times.stx_atime, biasDays, lastAccess);
   StoreTime(times.stx_mtime, biasDays, lastWrite);
   return true;
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
 }

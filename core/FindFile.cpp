@@ -1,8 +1,10 @@
 #include "core/FindFile.h"
 
+#include <new>
 #include <set>
 
 #include "platform/runtime/Attributes.h"
+#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Paths.h"
 
 int AttributeWord(TFileAttr attr) {
@@ -15,25 +17,37 @@ int AttributeWord(TFileAttr attr) {
   return word;
 }
 
-TFindFile::TFindFile(TComponent* owner) : TComponent(owner) {
+TFindFile::TFindFile(TComponent* owner) try : TComponent(owner) {
   // A current folder that cannot be read (removed) names no folder: Path stays empty.
   const std::string current = GetCurrentDir();
   if (!current.empty()) SetPath(IncludeTrailingPathDelimiter(current));
   fileMask_ = "*.*";
   fileAttr_ = {ffaAnyFile};
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
 }
 
-void TFindFile::SetPath(std::string_view value) {
+void TFindFile::SetPath(std::string_view value) try {
   if (value == path_ || value.empty()) return;
   const std::string folder(value);
   if (!DirectoryExists(folder)) return;
   path_ = IncludeTrailingPathDelimiter(folder);
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
 }
 
-const TStringList& TFindFile::CollectFiles() {
+void TFindFile::SetFileMask(std::string_view value) try {
+  fileMask_ = value;
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
+}
+
+const TStringList& TFindFile::CollectFiles() try {
   files_.clear();
   CollectFolder(path_);
   return files_;
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
 }
 
 namespace {
@@ -45,7 +59,7 @@ constexpr std::size_t OpenLevels = 8;
 
 }  // namespace
 
-void TFindFile::CollectFolder(const std::string& folder) {
+void TFindFile::CollectFolder(const std::string& folder) try {
   // Pseudo-file-system devices are looked up once per run.
   TPseudoDevices devices;
   // One path text for the whole walk, cut back to each level's folder on the way up.
@@ -85,6 +99,8 @@ void TFindFile::CollectFolder(const std::string& folder) {
     way.push_back(std::move(entered));
     if (way.size() > OpenLevels) FindClose(way[way.size() - 1 - OpenLevels].search);
   }
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
 }
 
 void TFindFile::CollectEntries(const std::string& folder, const std::string& local,

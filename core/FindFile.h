@@ -52,7 +52,7 @@ class TFindFile : public TComponent {
   // Ignores a text equal to the stored one, an empty text and a text naming no folder.
   void SetPath(std::string_view value);
   [[nodiscard]] const std::string& FileMask() const { return fileMask_; }
-  void SetFileMask(std::string_view value) { fileMask_ = value; }
+  void SetFileMask(std::string_view value);
 
   // Empties the result list, collects Path and returns the list, which stays the collector's.
   const TStringList& CollectFiles();

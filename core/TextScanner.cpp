@@ -26,11 +26,7 @@ struct AlignedDelete {
 using Buffer = std::unique_ptr<char[], AlignedDelete>;
 
 Buffer Allocate(std::size_t size) {
-  try {
-    return Buffer(static_cast<char*>(::operator new[](size, BlockAlignment)));
-  } catch (const std::bad_alloc&) {
-    throw EOutOfMemory();
-  }
+  return Buffer(static_cast<char*>(::operator new[](size, BlockAlignment)));
 }
 
 using Table = std::array<std::uint8_t, 256>;
@@ -369,7 +365,7 @@ std::int64_t Scan(TFileHandle& file, std::string_view pattern, bool caseSensitiv
 }  // namespace
 
 std::int64_t FindTextInFile(const std::string& fileName, std::string_view text,
-                            bool caseSensitive) {
+                            bool caseSensitive) try {
   if (text.empty() || fileName.empty()) return -1;
   TFileHandle file(fileName);
   // The pattern is the text up to its first NUL, upper-cased when case does not count.
@@ -380,4 +376,6 @@ std::int64_t FindTextInFile(const std::string& fileName, std::string_view text,
   if (!pattern.empty()) result = Scan(file, pattern, caseSensitive, block.get());
   file.Close();
   return result;
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
+
+#include "platform/runtime/Exceptions.h"
 
 // A non-visual component: created with an owner, which completes the load step of its
 // components in creation order and destroys them with itself, the last-created first.
@@ -17,11 +20,13 @@ class TComponent {
 
   // Creates a component owned by this one: T's constructor takes the owner first.
   template <class T, class... Args>
-  T& CreateComponent(Args&&... args) {
+  T& CreateComponent(Args&&... args) try {
     auto component = std::make_unique<T>(this, std::forward<Args>(args)...);
     T& result = *component;
     components_.push_back(std::move(component));
     return result;
+  } catch (const std::bad_alloc&) {
+    RaiseOutOfMemory();
   }
 
   // The load step of each owned component, in creation order.

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 
 #include "platform/runtime/Attributes.h"
+#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/MaskMatch.h"
 #include "platform/runtime/PathWalk.h"
 
@@ -108,23 +110,29 @@ int OpenSearch(std::string_view pattern, int attr, TSearchRec& rec, TPseudoDevic
 
 }  // namespace
 
-bool GetFileIdentity(const std::string& path, TFileIdentity& identity) {
+bool GetFileIdentity(const std::string& path, TFileIdentity& identity) try {
   struct stat st {};
   if (StatPath(path, st) != 0) return false;
   identity = IdentityOf(st);
   return true;
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
 }
 
-int FindFirst(std::string_view pattern, int attr, TSearchRec& rec) {
+int FindFirst(std::string_view pattern, int attr, TSearchRec& rec) try {
   return OpenSearch(pattern, attr, rec, nullptr, nullptr);
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
 }
 
 int FindFirst(std::string_view pattern, int attr, TSearchRec& rec, TPseudoDevices& devices,
-              const TSearchRec* from) {
+              const TSearchRec* from) try {
   return OpenSearch(pattern, attr, rec, &devices, from);
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
 }
 
-int FindNext(TSearchRec& rec) {
+int FindNext(TSearchRec& rec) try {
   if (!rec.Handle) return EBADF;
   for (;;) {
     errno = 0;
@@ -132,6 +140,8 @@ int FindNext(TSearchRec& rec) {
     if (entry == nullptr) return errno != 0 ? errno : ENOENT;
     if (MatchesMask(entry->d_name, rec.Mask) && Admit(rec, *entry)) return 0;
   }
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
 }
 
 void FindClose(TSearchRec& rec) {

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 #include <string_view>
 
+#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/UniqueFd.h"
 
 namespace {
@@ -56,18 +58,22 @@ int OpenPath(const std::string& path, int flags) {
   return OpenPathAt(AT_FDCWD, path, flags);
 }
 
-int OpenPathAt(int folder, const std::string& path, int flags) {
+int OpenPathAt(int folder, const std::string& path, int flags) try {
   if (path.size() <= PathLimit) return openat(folder, path.c_str(), flags);
   TWalk walk(folder);
   std::string rest;
   if (!walk.Start(path, rest)) return -1;
   return openat(walk.Folder(), rest.c_str(), flags);
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
 }
 
-int StatPath(const std::string& path, struct stat& st) {
+int StatPath(const std::string& path, struct stat& st) try {
   if (path.size() <= PathLimit) return stat(path.c_str(), &st);
   TWalk walk(AT_FDCWD);
   std::string rest;
   if (!walk.Start(path, rest)) return -1;
   return fstatat(walk.Folder(), rest.c_str(), &st, 0);
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
 }
