@@ -7,16 +7,15 @@
 
 #include "platform/runtime/Exceptions.h"
 
-// A non-visual component: created with an owner, which completes the load step of its
-// components in creation order and destroys them with itself, the last-created first.
+// A non-visual component: created by its owner (CreateComponent), which holds it, completes
+// the load step of its components in creation order and destroys them with itself, the
+// last-created first. A component keeps no link back to its owner.
 class TComponent {
  public:
-  explicit TComponent(TComponent* owner) : owner_(owner) {}
+  explicit TComponent(TComponent* /*owner*/) {}
   virtual ~TComponent() { DestroyComponents(); }
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;
-
-  [[nodiscard]] TComponent* Owner() const { return owner_; }
 
   // Creates a component owned by this one: T's constructor takes the owner first.
   template <class T, class... Args>
@@ -44,6 +43,5 @@ class TComponent {
   virtual void Loaded() {}
 
  private:
-  TComponent* owner_;
   std::vector<std::unique_ptr<TComponent>> components_;
 };

@@ -28,12 +28,6 @@ std::string EInOutError::TextOf(int code) try {
       return "Too many open files";
     case IoCode::AccessDenied:
       return "File access denied";
-    case 100:
-      return "Read beyond end of file";
-    case 101:
-      return "Disk full";
-    case 106:
-      return "Invalid numeric input";
     default:
       return GenericText(code);
   }

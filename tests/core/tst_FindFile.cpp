@@ -173,7 +173,6 @@ void TestFindFile::constructorValues() {
   QVERIFY(find.FileAttr() == TFileAttr({ffaAnyFile}));
   QCOMPARE(AttributeWord(find.FileAttr()), 63);
   QCOMPARE(find.InSubFolders(), false);
-  QVERIFY(find.Owner() == nullptr);
 }
 
 void TestFindFile::constructorAtRoot() {
@@ -200,13 +199,25 @@ void TestFindFile::constructorInRemovedFolder() {
 }
 
 void TestFindFile::ownedByComponent() {
-  TComponent owner(nullptr);
-  TFindFile& find = owner.CreateComponent<TFindFile>();
-  QVERIFY(find.Owner() == &owner);
-  find.SetPath(attrs_);
-  find.SetFileMask("plain.txt");
-  find.SetFileAttr({});
-  QCOMPARE(ToList(find.CollectFiles()), QStringList{QString::fromStdString(attrs_ + "/plain.txt")});
+  // Its owner holds the collector and destroys it with itself.
+  struct Watched : TFindFile {
+    using TFindFile::TFindFile;
+    ~Watched() override { *destroyed = true; }
+    bool* destroyed = nullptr;
+  };
+  bool destroyed = false;
+  {
+    TComponent owner(nullptr);
+    Watched& find = owner.CreateComponent<Watched>();
+    find.destroyed = &destroyed;
+    find.SetPath(attrs_);
+    find.SetFileMask("plain.txt");
+    find.SetFileAttr({});
+    QCOMPARE(ToList(find.CollectFiles()),
+             QStringList{QString::fromStdString(attrs_ + "/plain.txt")});
+    QVERIFY(!destroyed);
+  }
+  QVERIFY(destroyed);
 }
 
 void TestFindFile::attributeWord_data() {
