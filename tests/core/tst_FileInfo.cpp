@@ -232,7 +232,7 @@ void TestFileInfo::datesStandardTimeOnly() {
     QVERIFY2(lastWrite == wantWrite, qPrintable(Show(lastWrite) + " != " + Show(wantWrite)));
     QVERIFY2(lastAccess == wantAccess, qPrintable(Show(lastAccess) + " != " + Show(wantAccess)));
   }
-  // The worked example: 00:30 universal time with a bias of -600 gives 10:30 the same day.
+  // 00:30 universal time with a bias of -600 gives 10:30 the same day.
   if (bias == -600) QVERIFY(qAbs(julyValue - Expected(2024, 7, 1, 10, 30, 15, 250, 0)) < 1e-9);
 }
 
