@@ -247,8 +247,10 @@ bool TBlockSearch::Matches(const char* at) const {
   return true;
 }
 
-std::int64_t TBlockSearch::Decide(const char* block, std::size_t base, std::uint64_t bits,
-                                  TProgress& progress) const {
+// Inlined into the filter loops: it runs for every candidate.
+[[gnu::always_inline]] inline std::int64_t TBlockSearch::Decide(const char* block, std::size_t base,
+                                                                std::uint64_t bits,
+                                                                TProgress& progress) const {
   while (bits != 0) {
     const std::size_t at = base + static_cast<std::size_t>(__builtin_ctzll(bits));
     // A third byte turns most candidates away before the full comparison.
