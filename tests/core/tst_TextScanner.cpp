@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/TextScanner.h"
@@ -72,6 +73,7 @@ class TestTextScanner : public QObject {
   void specialFiles();
   void fileUnchanged();
   void sameFileTwice();
+  void concurrentScans();
   void closedOnEveryWayOut();
   void fileAbove2GiB();
 
@@ -323,6 +325,32 @@ void TestTextScanner::sameFileTwice() {
   QCOMPARE(FindTextInFile(name, "word", false), B + 5);
   QCOMPARE(FindTextInFile(name, "WORD", false), B + 5);
   QCOMPARE(FindTextInFile(name, "word", true), B + 5);
+}
+
+void TestTextScanner::concurrentScans() {
+  // Scans on several threads at once share nothing: each finds its own text in its own file,
+  // over several blocks, with and without regard to case.
+  constexpr int Threads = 8;
+  std::vector<std::string> names;
+  std::vector<std::string> texts;
+  for (int t = 0; t < Threads; ++t) {
+    texts.push_back(MakeText(12, 20 + static_cast<unsigned>(t)));
+    names.push_back(dir_ / ("concurrent-" + std::to_string(t) + ".txt"));
+    QVERIFY(fixtures::WriteFile(names.back(), MakeContent(3 * B, texts.back(), 2 * B + t)));
+  }
+  std::vector<int> wrong(Threads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < Threads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 40; ++round) {
+        const bool caseSensitive = round % 2 == 0;
+        const std::string text = caseSensitive ? texts[t] : Lower(texts[t]);
+        if (FindTextInFile(names[t], text, caseSensitive) != 2 * B + t) ++wrong[t];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  QCOMPARE(wrong, std::vector<int>(Threads, 0));
 }
 
 void TestTextScanner::closedOnEveryWayOut() {
