@@ -52,7 +52,7 @@ class TFindFile : public TComponent {
   // Ignores a text equal to the stored one, an empty text and a text naming no folder.
   void SetPath(std::string_view value);
   [[nodiscard]] const std::string& FileMask() const { return fileMask_; }
-  void SetFileMask(std::string_view value) { fileMask_ = value; }
+  void SetFileMask(std::string_view value);
 
   // Empties the result list, collects Path and returns the list, which stays the collector's.
   const TStringList& CollectFiles();
@@ -60,7 +60,27 @@ class TFindFile : public TComponent {
   void CollectFolder(const std::string& folder);
 
  private:
-  void CollectTree(const std::string& folder, std::vector<TFileIdentity>& ancestors);
+  struct TSubfolder {
+    std::string name;
+    TFileIdentity identity;
+  };
+  // One folder on the walk's way down.
+  struct TLevel {
+    std::size_t pathLength = 0;  // of the path text up to and with this folder
+    TFileIdentity identity;
+    std::vector<TSubfolder> subfolders;
+    std::size_t next = 0;  // the next subfolder to enter
+    TSearchRec search;     // the subfolder search, open while the level is near the bottom
+  };
+
+  // Appends the entries of folder, opened as local (from the folder of from, where given),
+  // that match FileMask and pass FileAttr.
+  void CollectEntries(const std::string& folder, const std::string& local, const TSearchRec* from,
+                      TPseudoDevices& devices);
+  // Reads the level's subfolders that the walk may enter, in the order the search meets them;
+  // the search stays open.
+  static void ReadSubfolders(const std::string& local, const TSearchRec* from, TLevel& level,
+                             TPseudoDevices& devices);
 
   TStringList files_;
   bool inSubFolders_ = false;

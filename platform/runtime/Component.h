@@ -1,27 +1,31 @@
 #pragma once
 
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
-// A non-visual component: created with an owner, which completes the load step of its
-// components in creation order and destroys them with itself, the last-created first.
+#include "platform/runtime/Exceptions.h"
+
+// A non-visual component: created by its owner (CreateComponent), which holds it, completes
+// the load step of its components in creation order and destroys them with itself, the
+// last-created first. A component keeps no link back to its owner.
 class TComponent {
  public:
-  explicit TComponent(TComponent* owner) : owner_(owner) {}
+  explicit TComponent(TComponent* /*owner*/) {}
   virtual ~TComponent() { DestroyComponents(); }
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;
 
-  [[nodiscard]] TComponent* Owner() const { return owner_; }
-
   // Creates a component owned by this one: T's constructor takes the owner first.
   template <class T, class... Args>
-  T& CreateComponent(Args&&... args) {
+  T& CreateComponent(Args&&... args) try {
     auto component = std::make_unique<T>(this, std::forward<Args>(args)...);
     T& result = *component;
     components_.push_back(std::move(component));
     return result;
+  } catch (const std::bad_alloc&) {
+    RaiseOutOfMemory();
   }
 
   // The load step of each owned component, in creation order.
@@ -39,6 +43,5 @@ class TComponent {
   virtual void Loaded() {}
 
  private:
-  TComponent* owner_;
   std::vector<std::unique_ptr<TComponent>> components_;
 };

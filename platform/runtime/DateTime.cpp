@@ -1,5 +1,7 @@
 #include "platform/runtime/DateTime.h"
 
+#include <new>
+
 #include "platform/runtime/Exceptions.h"
 
 namespace {
@@ -9,8 +11,11 @@ constexpr std::int64_t SecondsPerDay = 86400;
 constexpr std::int64_t DateDelta = 693594;
 // Seconds from 1 January 1601 to 1 January 1970.
 constexpr std::int64_t Epoch1601 = 11644473600;
-// The last second a system file time (a signed 64-bit count of 100 ns) can hold.
-constexpr std::int64_t LastFileTimeSecond = INT64_MAX / 10000000 - Epoch1601;
+// A system file time is a signed 64-bit count of 100 ns since 1601: its last second after
+// 1970, and the last nanoseconds within that second that still fall on a tick.
+constexpr std::int64_t TicksPerSecond = 10000000;
+constexpr std::int64_t LastFileTimeSecond = INT64_MAX / TicksPerSecond - Epoch1601;
+constexpr std::int64_t LastFileTimeNanoseconds = INT64_MAX % TicksPerSecond * 100 + 99;
 
 bool IsLeapYear(int year) {
   return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
@@ -37,7 +42,7 @@ void CivilFromDays(std::int64_t z, TSystemTime& time) {
 
 }  // namespace
 
-TDateTime EncodeDate(int year, int month, int day) {
+TDateTime EncodeDate(int year, int month, int day) try {
   if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
       day > DaysInMonth(year, month)) {
     throw EConvertError("Invalid argument to date encode");
@@ -47,15 +52,19 @@ TDateTime EncodeDate(int year, int month, int day) {
   const std::int64_t y = year - 1;
   days += y * 365 + y / 4 - y / 100 + y / 400;
   return static_cast<TDateTime>(days - DateDelta);
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
 }
 
-TDateTime EncodeTime(int hour, int minute, int second, int millisecond) {
+TDateTime EncodeTime(int hour, int minute, int second, int millisecond) try {
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
       millisecond < 0 || millisecond > 999) {
     throw EConvertError("Invalid argument to time encode");
   }
   const std::int64_t ms = hour * 3600000LL + minute * 60000LL + second * 1000LL + millisecond;
   return static_cast<TDateTime>(ms) / 86400000.0;
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
 }
 
 TDateTime SystemTimeToDateTime(const TSystemTime& time) {
@@ -65,7 +74,10 @@ TDateTime SystemTimeToDateTime(const TSystemTime& time) {
 }
 
 bool UnixTimeToSystemTime(std::int64_t seconds, std::int64_t nanoseconds, TSystemTime& time) {
-  if (seconds < -Epoch1601 || seconds > LastFileTimeSecond) return false;
+  if (seconds < -Epoch1601 || seconds > LastFileTimeSecond ||
+      (seconds == LastFileTimeSecond && nanoseconds > LastFileTimeNanoseconds)) {
+    return false;
+  }
   std::int64_t days = seconds / SecondsPerDay;
   std::int64_t rest = seconds % SecondsPerDay;
   if (rest < 0) {

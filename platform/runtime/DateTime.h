@@ -23,6 +23,7 @@ struct TSystemTime {
 [[nodiscard]] TDateTime SystemTimeToDateTime(const TSystemTime& time);
 
 // Converts seconds and nanoseconds since 1970 (UTC) to calendar fields. Fails, as the
-// system's file-time conversion does, for times before 1601 or beyond the year 30827.
+// system's file-time conversion does, for times before 1601 or past the last 100 ns tick
+// that a file time holds (in the year 30828), nanoseconds included.
 [[nodiscard]] bool UnixTimeToSystemTime(std::int64_t seconds, std::int64_t nanoseconds,
                                         TSystemTime& time);

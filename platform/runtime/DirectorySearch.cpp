@@ -2,59 +2,19 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <fstream>
-#include <sstream>
+#include <new>
 
 #include "platform/runtime/Attributes.h"
+#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/MaskMatch.h"
 #include "platform/runtime/PathWalk.h"
 
 namespace {
 
 constexpr int ExclusionBits = faHidden | faSysFile | faVolumeID | faDirectory;
-
-// Kernel pseudo-file-systems: their folders carry the system bit.
-bool IsPseudoFileSystem(std::string_view type) {
-  static constexpr std::array<std::string_view, 16> types = {
-      "proc",    "sysfs",   "devtmpfs",   "devpts",  "cgroup", "cgroup2",
-      "debugfs", "tracefs", "securityfs", "pstore",  "bpf",    "configfs",
-      "fusectl", "mqueue",  "hugetlbfs",  "efivarfs"};
-  for (std::string_view t : types) {
-    if (t == type) return true;
-  }
-  return false;
-}
-
-// The file system type of the mount with the given device, from the kernel's mount table.
-std::string MountType(dev_t device) {
-  std::ifstream table("/proc/self/mountinfo");
-  const std::string wanted = std::to_string(major(device)) + ":" + std::to_string(minor(device));
-  std::string line;
-  while (std::getline(table, line)) {
-    std::istringstream fields(line);
-    std::string id, parent, numbers;
-    fields >> id >> parent >> numbers;
-    if (numbers != wanted) continue;
-    const auto separator = line.find(" - ");
-    if (separator == std::string::npos) continue;
-    std::istringstream rest(line.substr(separator + 3));
-    std::string type;
-    rest >> type;
-    return type;
-  }
-  return {};
-}
-
-// A folder on another device than its parent is a mount point; only those can be pseudo.
-bool IsSystemFolder(const struct stat& st, const TFileIdentity& parent) {
-  if (parent.Device == static_cast<std::uint64_t>(st.st_dev)) return false;
-  return IsPseudoFileSystem(MountType(st.st_dev));
-}
 
 TFileIdentity IdentityOf(const struct stat& st) {
   return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
@@ -66,39 +26,54 @@ int AttributesFromStat(const struct stat& st) {
   return faSysFile;
 }
 
-// Derives the entry's bits and decides it; a link whose target cannot be reached is dropped.
+// What the entry's type tells without a stat; nothing for a link or an unknown type.
+int AttributesFromType(unsigned char type) {
+  switch (type) {
+    case DT_DIR:
+      return faDirectory;
+    case DT_REG:
+      return faArchive;
+    case DT_LNK:
+    case DT_UNKNOWN:
+      return 0;
+    default:
+      return faSysFile;
+  }
+}
+
+// Derives the entry's bits and decides it. Where the stat fails (a folder that may be listed
+// but not searched), an entry whose type is known keeps the bits that its type gives, without
+// the read-only bit; a link, whose target cannot be reached, or an entry of unknown type is
+// dropped.
 bool Admit(TSearchRec& rec, const dirent& entry) {
   const int exclude = ~rec.IncludeAttr & ExclusionBits;
   const bool hidden = entry.d_name[0] == '.';
   if (hidden && (exclude & faHidden)) return false;
-  int attr = hidden ? faHidden : 0;
-
+  const int hiddenBit = hidden ? faHidden : 0;
   const unsigned char type = entry.d_type;
-  const bool needStat =
-      type == DT_LNK || type == DT_UNKNOWN || type == DT_DIR || (rec.IncludeAttr & faReadOnly);
-  if (type == DT_REG) {
-    attr |= faArchive;
-  } else if (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN) {
-    attr |= faSysFile;
-  }
-  if (type == DT_DIR && (exclude & faDirectory)) return false;
-  if ((attr & exclude) != 0) return false;
+  const bool typeKnown = type != DT_LNK && type != DT_UNKNOWN;
+  int attr = hiddenBit | AttributesFromType(type);
+  if (typeKnown && (attr & exclude) != 0) return false;
 
+  const bool needStat = !typeKnown || type == DT_DIR || (rec.IncludeAttr & faReadOnly);
   if (needStat) {
     const int dirFd = dirfd(rec.Handle.get());
     struct stat st {};
-    if (fstatat(dirFd, entry.d_name, &st, 0) != 0) return false;
-    attr = (hidden ? faHidden : 0) | AttributesFromStat(st);
-    if ((rec.IncludeAttr & faReadOnly) && (st.st_mode & S_IWUSR) == 0) attr |= faReadOnly;
-    if (attr & faDirectory) {
-      rec.Identity = IdentityOf(st);
-      // The searched folder's own identity is read once, by the first folder that needs it.
-      if (!rec.FolderKnown) {
-        struct stat folder {};
-        rec.FolderIdentity = fstat(dirFd, &folder) == 0 ? IdentityOf(folder) : TFileIdentity{};
-        rec.FolderKnown = true;
+    rec.Identity = {};
+    TPseudoDevices& devices = rec.Devices != nullptr ? *rec.Devices : rec.OwnDevices;
+    if (fstatat(dirFd, entry.d_name, &st, 0) == 0) {
+      attr = hiddenBit | AttributesFromStat(st);
+      if ((rec.IncludeAttr & faReadOnly) && (st.st_mode & S_IWUSR) == 0) attr |= faReadOnly;
+      if (attr & faDirectory) {
+        rec.Identity = IdentityOf(st);
+        if (devices.Contains(rec.Identity.Device)) attr |= faSysFile;
       }
-      if (IsSystemFolder(st, rec.FolderIdentity)) attr |= faSysFile;
+    } else if (!typeKnown) {
+      return false;
+    } else if (attr & faDirectory) {
+      // Its own file system is unknown: the searched folder's stands in.
+      struct stat folder {};
+      if (fstat(dirFd, &folder) == 0 && devices.Contains(folder.st_dev)) attr |= faSysFile;
     }
     if ((attr & exclude) != 0) return false;
   }
@@ -107,24 +82,20 @@ bool Admit(TSearchRec& rec, const dirent& entry) {
   return true;
 }
 
-}  // namespace
-
-bool GetFileIdentity(const std::string& path, TFileIdentity& identity) {
-  struct stat st {};
-  if (StatPath(path, st) != 0) return false;
-  identity = IdentityOf(st);
-  return true;
-}
-
-int FindFirst(std::string_view pattern, int attr, TSearchRec& rec) {
+// FindFirst; devices, where given, is the walk's record that its searches share, and a
+// relative pattern is taken from the folder of the open search from, where given.
+int OpenSearch(std::string_view pattern, int attr, TSearchRec& rec, TPseudoDevices* devices,
+               const TSearchRec* from) {
+  const int base = from != nullptr && from->Handle ? dirfd(from->Handle.get()) : AT_FDCWD;
   FindClose(rec);
+  rec.Devices = devices;
   const auto slash = pattern.rfind('/');
   rec.Folder = slash == std::string_view::npos ? std::string(".")
                                                : std::string(pattern.substr(0, slash + 1));
   rec.Mask = slash == std::string_view::npos ? std::string(pattern)
                                              : std::string(pattern.substr(slash + 1));
   rec.IncludeAttr = attr;
-  const int fd = OpenPath(rec.Folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = OpenPathAt(base, rec.Folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
   rec.Handle.reset(fdopendir(fd));
   if (!rec.Handle) {
@@ -132,13 +103,36 @@ int FindFirst(std::string_view pattern, int attr, TSearchRec& rec) {
     close(fd);
     return error;
   }
-  rec.FolderKnown = false;
   const int result = FindNext(rec);
   if (result != 0) FindClose(rec);
   return result;
 }
 
-int FindNext(TSearchRec& rec) {
+}  // namespace
+
+bool GetFileIdentity(const std::string& path, TFileIdentity& identity) try {
+  struct stat st {};
+  if (StatPath(path, st) != 0) return false;
+  identity = IdentityOf(st);
+  return true;
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
+}
+
+int FindFirst(std::string_view pattern, int attr, TSearchRec& rec) try {
+  return OpenSearch(pattern, attr, rec, nullptr, nullptr);
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
+}
+
+int FindFirst(std::string_view pattern, int attr, TSearchRec& rec, TPseudoDevices& devices,
+              const TSearchRec* from) try {
+  return OpenSearch(pattern, attr, rec, &devices, from);
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
+}
+
+int FindNext(TSearchRec& rec) try {
   if (!rec.Handle) return EBADF;
   for (;;) {
     errno = 0;
@@ -146,6 +140,8 @@ int FindNext(TSearchRec& rec) {
     if (entry == nullptr) return errno != 0 ? errno : ENOENT;
     if (MatchesMask(entry->d_name, rec.Mask) && Admit(rec, *entry)) return 0;
   }
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
 }
 
 void FindClose(TSearchRec& rec) {

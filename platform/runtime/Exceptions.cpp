@@ -1,8 +1,24 @@
 #include "platform/runtime/Exceptions.h"
 
+#include <new>
+
+Exception::Exception(const std::string& message) try : std
+  ::runtime_error(message) {}
+catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
+}
+
+std::string Exception::Message() const try { return what(); } catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
+}
+
+void RaiseOutOfMemory() {
+  throw EOutOfMemory();
+}
+
 EInOutError::EInOutError(int code) : Exception(TextOf(code)), code_(code) {}
 
-std::string EInOutError::TextOf(int code) {
+std::string EInOutError::TextOf(int code) try {
   switch (code) {
     case IoCode::FileNotFound:
       return "File not found";
@@ -12,17 +28,15 @@ std::string EInOutError::TextOf(int code) {
       return "Too many open files";
     case IoCode::AccessDenied:
       return "File access denied";
-    case 100:
-      return "Read beyond end of file";
-    case 101:
-      return "Disk full";
-    case 106:
-      return "Invalid numeric input";
     default:
       return GenericText(code);
   }
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
 }
 
-std::string EInOutError::GenericText(int code) {
+std::string EInOutError::GenericText(int code) try {
   return "I/O error " + std::to_string(code);
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
 }

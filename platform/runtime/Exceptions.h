@@ -3,11 +3,16 @@
 #include <stdexcept>
 #include <string>
 
-// Base of the program's own errors; the message is the text shown to the user.
+// Base of the program's own errors; the message is the text shown to the user. An error whose
+// text cannot be stored for want of memory is raised as EOutOfMemory instead.
 class Exception : public std::runtime_error {
  public:
-  explicit Exception(const std::string& message) : std::runtime_error(message) {}
-  [[nodiscard]] std::string Message() const { return what(); }
+  explicit Exception(const std::string& message);
+  [[nodiscard]] std::string Message() const;
+
+ protected:
+  // For an error whose text is a constant of its own (what() overridden): needs no memory.
+  Exception() : std::runtime_error("") {}
 };
 
 // An input/output error with the code of the failed operation.
@@ -32,10 +37,16 @@ class EConvertError : public Exception {
   using Exception::Exception;
 };
 
+// Memory ran out. Making and raising it needs no memory.
 class EOutOfMemory : public Exception {
  public:
-  EOutOfMemory() : Exception("Out of memory") {}
+  EOutOfMemory() = default;
+  [[nodiscard]] const char* what() const noexcept override { return "Out of memory"; }
 };
+
+// Raises EOutOfMemory: what every allocation failure in the runtime and the search core
+// becomes (std::bad_alloc never leaves them).
+[[noreturn]] void RaiseOutOfMemory();
 
 // Input/output error codes of the runtime.
 namespace IoCode {

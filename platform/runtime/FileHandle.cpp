@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/PathWalk.h"
@@ -20,7 +21,7 @@ bool FolderOfPathExists(const std::string& path) {
 
 }  // namespace
 
-EInOutError IoErrorFor(int errorNumber, const std::string& path) {
+EInOutError IoErrorFor(int errorNumber, const std::string& path) try {
   switch (errorNumber) {
     case ENOENT:
       return EInOutError(FolderOfPathExists(path) ? IoCode::FileNotFound : IoCode::InvalidFilename);
@@ -38,13 +39,15 @@ EInOutError IoErrorFor(int errorNumber, const std::string& path) {
       // Keeps the generic text also where the errno value equals one of the runtime's codes.
       return EInOutError(errorNumber, EInOutError::GenericText(errorNumber));
   }
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
 }
 
 void RaiseIoError(int errorNumber, const std::string& path) {
   throw IoErrorFor(errorNumber, path);
 }
 
-TFileHandle::TFileHandle(const std::string& path) : path_(path) {
+TFileHandle::TFileHandle(const std::string& path) try : path_(path) {
   fd_.Reset(OpenPath(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   // A socket (or a device without its driver) cannot be opened for reading (ENXIO): like
   // every special file it opens all the same, by path only, and gives no bytes.
@@ -58,6 +61,8 @@ TFileHandle::TFileHandle(const std::string& path) : path_(path) {
   if (S_ISDIR(st.st_mode)) RaiseIoError(EISDIR, path);
   regular_ = S_ISREG(st.st_mode);
   length_ = regular_ ? st.st_size : 0;
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
 }
 
 std::size_t TFileHandle::ReadAt(char* buffer, std::size_t count, std::int64_t position) {

@@ -29,8 +29,6 @@ class TFileHandle {
   // Releases the descriptor; a failed close raises code 1.
   void Close();
 
-  [[nodiscard]] bool IsOpen() const { return fd_.IsOpen(); }
-
  private:
   TUniqueFd fd_;
   bool regular_ = false;

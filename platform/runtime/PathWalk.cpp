@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 #include <string_view>
 
+#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/UniqueFd.h"
 
 namespace {
@@ -17,8 +19,11 @@ constexpr std::size_t PathLimit = PATH_MAX - 1;
 // A folder opened on the way, closed on every way out.
 class TWalk {
  public:
-  // The folder that the rest of the path is relative to: AT_FDCWD until a part is opened.
-  [[nodiscard]] int Folder() const { return folder_.IsOpen() ? folder_.Get() : AT_FDCWD; }
+  // A walk of a path relative to the open folder start (AT_FDCWD: the current folder).
+  explicit TWalk(int start) : start_(start) {}
+
+  // The folder that the rest of the path is relative to: start until a part is opened.
+  [[nodiscard]] int Folder() const { return folder_.IsOpen() ? folder_.Get() : start_; }
 
   // Opens the folders of path until what is left fits the limit; false with errno set when
   // a part cannot be opened or a single name is too long. rest gets what is left.
@@ -43,23 +48,32 @@ class TWalk {
   }
 
  private:
+  int start_;
   TUniqueFd folder_;
 };
 
 }  // namespace
 
 int OpenPath(const std::string& path, int flags) {
-  if (path.size() <= PathLimit) return open(path.c_str(), flags);
-  TWalk walk;
+  return OpenPathAt(AT_FDCWD, path, flags);
+}
+
+int OpenPathAt(int folder, const std::string& path, int flags) try {
+  if (path.size() <= PathLimit) return openat(folder, path.c_str(), flags);
+  TWalk walk(folder);
   std::string rest;
   if (!walk.Start(path, rest)) return -1;
   return openat(walk.Folder(), rest.c_str(), flags);
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
 }
 
-int StatPath(const std::string& path, struct stat& st) {
+int StatPath(const std::string& path, struct stat& st) try {
   if (path.size() <= PathLimit) return stat(path.c_str(), &st);
-  TWalk walk;
+  TWalk walk(AT_FDCWD);
   std::string rest;
   if (!walk.Start(path, rest)) return -1;
   return fstatat(walk.Folder(), rest.c_str(), &st, 0);
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
 }

@@ -12,8 +12,3 @@ void AnsiUpperBuff(char* buffer, std::size_t length) {
     bytes[i] = static_cast<std::uint8_t>(c - ((ascii | latin) << 5));
   }
 }
-
-std::string AnsiUpperCase(std::string text) {
-  AnsiUpperBuff(text.data(), text.size());
-  return text;
-}

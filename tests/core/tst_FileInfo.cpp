@@ -64,14 +64,20 @@ class TestFileInfo : public QObject {
   void sizeRelativeName();
   void sizeAbove4GiB_data();
   void sizeAbove4GiB();
-  void datesMissingFile();
+  void datesNotOpened_data();
+  void datesNotOpened();
   void datesStandardTimeOnly_data();
   void datesStandardTimeOnly();
   void datesCreationPlausible();
   void datesOutOfRange();
+  void datesAtFileTimeLimits_data();
+  void datesAtFileTimeLimits();
+  void cleanupTestCase();
 
  private:
   fixtures::TempDir dir_;
+  std::string farTimes_;  // a folder that keeps any file time: tmpfs where there is one
+  bool onTmpfs_ = false;
 };
 
 void TestFileInfo::initTestCase() {
@@ -86,6 +92,13 @@ void TestFileInfo::initTestCase() {
   QVERIFY(fixtures::MakeLink("1234.txt", dir_ / "link"));
   QVERIFY(fixtures::MakeLink("nowhere", dir_ / "dangling"));
   QVERIFY(fixtures::MakeDir(dir_ / "sub"));
+  char shm[] = "/dev/shm/tarnwick-test-XXXXXX";
+  onTmpfs_ = mkdtemp(shm) != nullptr;
+  farTimes_ = onTmpfs_ ? std::string(shm) : dir_.Path();
+}
+
+void TestFileInfo::cleanupTestCase() {
+  if (onTmpfs_) fixtures::RemoveTree(farTimes_);
 }
 
 void TestFileInfo::sizeText_data() {
@@ -161,12 +174,22 @@ void TestFileInfo::sizeAbove4GiB() {
   QCOMPARE(QString::fromStdString(text), expected);
 }
 
-void TestFileInfo::datesMissingFile() {
+void TestFileInfo::datesNotOpened_data() {
+  QTest::addColumn<QByteArray>("name");
+  QTest::newRow("missing file") << QByteArray::fromStdString(dir_ / "missing.txt");
+  QTest::newRow("missing folder") << QByteArray::fromStdString(dir_ / "none/missing.txt");
+  QTest::newRow("dangling link") << QByteArray::fromStdString(dir_ / "dangling");
+  QTest::newRow("empty name") << QByteArray();
+  // A folder is not opened for reading, as the scanner refuses it too.
+  QTest::newRow("folder") << QByteArray::fromStdString(dir_ / "sub");
+  QTest::newRow("folder with /") << QByteArray::fromStdString(dir_ / "sub/");
+  QTest::newRow("root") << QByteArray("/");
+}
+
+void TestFileInfo::datesNotOpened() {
+  QFETCH(QByteArray, name);
   TDateTime creation = 1.5, lastAccess = 2.5, lastWrite = 3.5;
-  QVERIFY(!ReadFileDates(dir_ / "missing.txt", creation, lastAccess, lastWrite));
-  QVERIFY(!ReadFileDates(dir_ / "none/missing.txt", creation, lastAccess, lastWrite));
-  QVERIFY(!ReadFileDates(dir_ / "dangling", creation, lastAccess, lastWrite));
-  QVERIFY(!ReadFileDates("", creation, lastAccess, lastWrite));
+  QVERIFY(!ReadFileDates(name.toStdString(), creation, lastAccess, lastWrite));
   QCOMPARE(creation, 1.5);
   QCOMPARE(lastAccess, 2.5);
   QCOMPARE(lastWrite, 3.5);
@@ -209,7 +232,7 @@ void TestFileInfo::datesStandardTimeOnly() {
     QVERIFY2(lastWrite == wantWrite, qPrintable(Show(lastWrite) + " != " + Show(wantWrite)));
     QVERIFY2(lastAccess == wantAccess, qPrintable(Show(lastAccess) + " != " + Show(wantAccess)));
   }
-  // The worked example: 00:30 universal time with a bias of -600 gives 10:30 the same day.
+  // 00:30 universal time with a bias of -600 gives 10:30 the same day.
   if (bias == -600) QVERIFY(qAbs(julyValue - Expected(2024, 7, 1, 10, 30, 15, 250, 0)) < 1e-9);
 }
 
@@ -237,13 +260,7 @@ void TestFileInfo::datesOutOfRange() {
   // Times before 1601 cannot be converted: that output stays. A year past 9999 raises the
   // conversion error. Only where the file system stores such times.
   const ZoneScope scope("UTC");
-  // tmpfs keeps any time; the test folder's own file system may not.
-  char shm[] = "/dev/shm/tarnwick-test-XXXXXX";
-  const bool onTmpfs = mkdtemp(shm) != nullptr;
-  const std::string name = onTmpfs ? std::string(shm) + "/far.txt" : dir_ / "far.txt";
-  const auto removeFolder = qScopeGuard([&] {
-    if (onTmpfs) fixtures::RemoveTree(shm);
-  });
+  const std::string name = farTimes_ + "/far.txt";
   QVERIFY(fixtures::WriteFile(name, "far"));
   const std::int64_t before1601 = -11644473600LL - 86400;
   const std::int64_t year10000 = 253402300800LL + 3600;
@@ -267,6 +284,54 @@ void TestFileInfo::datesOutOfRange() {
   } catch (const EConvertError& error) {
     QCOMPARE(QString::fromStdString(error.Message()), QString("Invalid argument to date encode"));
   }
+}
+
+void TestFileInfo::datesAtFileTimeLimits_data() {
+  QTest::addColumn<qint64>("seconds");
+  QTest::addColumn<qint64>("nanoseconds");
+  QTest::addColumn<QString>("outcome");  // "kept", "error" or "value"
+  QTest::addColumn<double>("value");
+  // A file time counts 100 ns since 1601 in a signed 64-bit number: its last tick is
+  // 910692730085.4775807 s after 1970, in the year 30828.
+  const qint64 last = 910692730085;
+  QTest::newRow("last tick") << last << qint64(477580700) << "error" << 0.0;
+  QTest::newRow("last tick, its last ns") << last << qint64(477580799) << "error" << 0.0;
+  QTest::newRow("one tick past") << last << qint64(477580800) << "kept" << 0.0;
+  QTest::newRow("last ns of that second") << last << qint64(999999999) << "kept" << 0.0;
+  QTest::newRow("next second") << last + 1 << qint64(0) << "kept" << 0.0;
+  QTest::newRow("second before, any ns") << last - 1 << qint64(999999999) << "error" << 0.0;
+  // The start of the range: 1 January 1601, 00:00, and the last nanosecond before it.
+  QTest::newRow("1601") << qint64(-11644473600) << qint64(0) << "value" << -109205.0;
+  QTest::newRow("just before 1601") << qint64(-11644473601) << qint64(999999999) << "kept" << 0.0;
+}
+
+void TestFileInfo::datesAtFileTimeLimits() {
+  QFETCH(qint64, seconds);
+  QFETCH(qint64, nanoseconds);
+  QFETCH(QString, outcome);
+  QFETCH(double, value);
+  const ZoneScope scope("UTC");
+  const std::string name = farTimes_ + "/limit.txt";
+  QVERIFY(fixtures::WriteFile(name, "limit"));
+  const std::int64_t normal = UnixTime(2020, 5, 6, 7, 8, 9);
+  QVERIFY(SetTimes(name, seconds, static_cast<long>(nanoseconds), normal, 0));
+  struct stat st {};
+  QCOMPARE(stat(name.c_str(), &st), 0);
+  if (st.st_atim.tv_sec != seconds || st.st_atim.tv_nsec != nanoseconds)
+    QSKIP("the file system does not keep this time");
+  TDateTime creation = -1, lastAccess = 7.0, lastWrite = -1;
+  bool read = false;
+  bool raised = false;
+  try {
+    read = ReadFileDates(name, creation, lastAccess, lastWrite);
+  } catch (const EConvertError&) {
+    raised = true;
+  }
+  QCOMPARE(raised, outcome == "error");
+  if (raised) return;
+  QVERIFY(read);
+  QCOMPARE(lastAccess, outcome == "kept" ? 7.0 : value);
+  QCOMPARE(lastWrite, Expected(2020, 5, 6, 7, 8, 9, 0, 0));
 }
 
 QTEST_APPLESS_MAIN(TestFileInfo)

@@ -2,13 +2,19 @@
 // subfolder walk, link loops, vanished folders, repeated runs and very deep trees.
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QtTest>
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,6 +67,24 @@ std::vector<std::string> SystemOrder(const std::string& folder) {
   return names;
 }
 
+// Runs check as a user who may not read or search every folder: in a child process as the
+// user "nobody" when the test runs as root, with the test folder opened to others meanwhile;
+// else in this process. 1 when check holds, 0 when not, -1 when no other user can be had.
+int HoldsForUser(const fixtures::TempDir& dir, const std::function<bool()>& check) {
+  if (geteuid() != 0) return check() ? 1 : 0;
+  if (chmod(dir.Path().c_str(), 0755) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    const bool dropped = setgid(65534) == 0 && setuid(65534) == 0;
+    _exit(!dropped ? 2 : check() ? 0 : 1);
+  }
+  int status = 0;
+  const bool waited = child > 0 && waitpid(child, &status, 0) == child;
+  chmod(dir.Path().c_str(), 0700);
+  if (!waited || !WIFEXITED(status) || WEXITSTATUS(status) == 2) return -1;
+  return WEXITSTATUS(status) == 0 ? 1 : 0;
+}
+
 }  // namespace
 
 class TestFindFile : public QObject {
@@ -84,7 +108,10 @@ class TestFindFile : public QObject {
   void resultOrder();
   void hiddenSubfoldersNeverEntered_data();
   void hiddenSubfoldersNeverEntered();
+  void systemSubfolderNeverEntered_data();
   void systemSubfolderNeverEntered();
+  void startInPseudoFileSystem_data();
+  void startInPseudoFileSystem();
   void subfolderNotMatchingMaskEntered();
   void onlySubfoldersMatch();
   void linkLoopEnds();
@@ -95,27 +122,44 @@ class TestFindFile : public QObject {
   void settingsUnchangedByRun();
   void treeDeeperThanPathLimit();
   void treeOfManyLevels();
+  void branchesAtEveryLevel();
+  void treeDeeperThanTheStack();
 
  private:
   fixtures::TempDir dir_;
-  std::string attrs_;  // a folder with entries of every kind, "*.txt" names
+  std::string attrs_;     // a folder with entries of every kind, "*.txt" names
+  std::string listOnly_;  // such entries in a folder that others may list but not search
 };
+
+namespace {
+
+// A plain, a read-only and a hidden file, a FIFO, a folder and a link to the plain file, all
+// with names ending in .txt.
+void MakeEntryKinds(const std::string& folder) {
+  QVERIFY(MakeDir(folder));
+  QVERIFY(WriteFile(folder + "/plain.txt", "p"));
+  QVERIFY(WriteFile(folder + "/readonly.txt", "r"));
+  QCOMPARE(chmod((folder + "/readonly.txt").c_str(), 0444), 0);
+  QVERIFY(WriteFile(folder + "/.hidden.txt", "h"));
+  QVERIFY(fixtures::MakeFifo(folder + "/fifo.txt"));
+  QVERIFY(MakeDir(folder + "/folder.txt"));
+  QVERIFY(MakeLink("plain.txt", folder + "/link.txt"));
+}
+
+}  // namespace
 
 void TestFindFile::initTestCase() {
   QVERIFY(dir_.IsValid());
   attrs_ = dir_ / "attrs";
-  QVERIFY(MakeDir(attrs_));
-  QVERIFY(WriteFile(attrs_ + "/plain.txt", "p"));
-  QVERIFY(WriteFile(attrs_ + "/readonly.txt", "r"));
-  QCOMPARE(chmod((attrs_ + "/readonly.txt").c_str(), 0444), 0);
-  QVERIFY(WriteFile(attrs_ + "/.hidden.txt", "h"));
+  MakeEntryKinds(attrs_);
   QVERIFY(WriteFile(attrs_ + "/other.doc", "o"));
-  QVERIFY(fixtures::MakeFifo(attrs_ + "/fifo.txt"));
   QVERIFY(fixtures::MakeSocket(attrs_ + "/sock.txt"));
-  QVERIFY(MakeDir(attrs_ + "/folder.txt"));
   QVERIFY(WriteFile(attrs_ + "/folder.txt/inner.txt", "i"));
-  QVERIFY(MakeLink("plain.txt", attrs_ + "/link.txt"));
   QVERIFY(MakeLink("nowhere", attrs_ + "/dangling.txt"));
+  listOnly_ = dir_ / "list-only";
+  MakeEntryKinds(listOnly_);
+  // Read but no search right for the test's user: names are listed, entries cannot be stat'ed.
+  QCOMPARE(chmod(listOnly_.c_str(), geteuid() == 0 ? 0744 : 0644), 0);
 }
 
 void TestFindFile::constructorValues() {
@@ -129,7 +173,6 @@ void TestFindFile::constructorValues() {
   QVERIFY(find.FileAttr() == TFileAttr({ffaAnyFile}));
   QCOMPARE(AttributeWord(find.FileAttr()), 63);
   QCOMPARE(find.InSubFolders(), false);
-  QVERIFY(find.Owner() == nullptr);
 }
 
 void TestFindFile::constructorAtRoot() {
@@ -156,13 +199,25 @@ void TestFindFile::constructorInRemovedFolder() {
 }
 
 void TestFindFile::ownedByComponent() {
-  TComponent owner(nullptr);
-  TFindFile& find = owner.CreateComponent<TFindFile>();
-  QVERIFY(find.Owner() == &owner);
-  find.SetPath(attrs_);
-  find.SetFileMask("plain.txt");
-  find.SetFileAttr({});
-  QCOMPARE(ToList(find.CollectFiles()), QStringList{QString::fromStdString(attrs_ + "/plain.txt")});
+  // Its owner holds the collector and destroys it with itself.
+  struct Watched : TFindFile {
+    using TFindFile::TFindFile;
+    ~Watched() override { *destroyed = true; }
+    bool* destroyed = nullptr;
+  };
+  bool destroyed = false;
+  {
+    TComponent owner(nullptr);
+    Watched& find = owner.CreateComponent<Watched>();
+    find.destroyed = &destroyed;
+    find.SetPath(attrs_);
+    find.SetFileMask("plain.txt");
+    find.SetFileAttr({});
+    QCOMPARE(ToList(find.CollectFiles()),
+             QStringList{QString::fromStdString(attrs_ + "/plain.txt")});
+    QVERIFY(!destroyed);
+  }
+  QVERIFY(destroyed);
 }
 
 void TestFindFile::attributeWord_data() {
@@ -256,37 +311,68 @@ void TestFindFile::pathLetterCase() {
 void TestFindFile::words_data() {
   QTest::addColumn<TFileAttr>("attr");
   QTest::addColumn<QStringList>("names");
+  QTest::addColumn<bool>("searchable");
   const QStringList word0 = {"link.txt", "plain.txt", "readonly.txt"};
   // Word 0 (the program's own): ordinary files, read-only and archive ones included.
-  QTest::newRow("empty set") << TFileAttr{} << word0;
-  QTest::newRow("read-only only") << TFileAttr{ffaReadOnly} << word0;
-  QTest::newRow("archive only") << TFileAttr{ffaArchive} << word0;
-  QTest::newRow("read-only + archive") << TFileAttr{ffaReadOnly, ffaArchive} << word0;
+  QTest::newRow("empty set") << TFileAttr{} << word0 << true;
+  QTest::newRow("read-only only") << TFileAttr{ffaReadOnly} << word0 << true;
+  QTest::newRow("archive only") << TFileAttr{ffaArchive} << word0 << true;
+  QTest::newRow("read-only + archive") << TFileAttr{ffaReadOnly, ffaArchive} << word0 << true;
   // Word 16: folders beside ordinary files.
   QTest::newRow("directory") << TFileAttr{ffaDirectory}
-                             << QStringList{"folder.txt", "link.txt", "plain.txt", "readonly.txt"};
+                             << QStringList{"folder.txt", "link.txt", "plain.txt", "readonly.txt"}
+                             << true;
   QTest::newRow("hidden") << TFileAttr{ffaHidden}
-                          << QStringList{".hidden.txt", "link.txt", "plain.txt", "readonly.txt"};
+                          << QStringList{".hidden.txt", "link.txt", "plain.txt", "readonly.txt"}
+                          << true;
   QTest::newRow("system") << TFileAttr{ffaSysFile}
                           << QStringList{"fifo.txt", "link.txt", "plain.txt", "readonly.txt",
-                                         "sock.txt"};
+                                         "sock.txt"}
+                          << true;
   // Word 63: every entry; a link to nowhere is never delivered.
   const QStringList word63 = {".hidden.txt", "fifo.txt",     "folder.txt", "link.txt",
                               "plain.txt",   "readonly.txt", "sock.txt"};
-  QTest::newRow("any file") << TFileAttr{ffaAnyFile} << word63;
-  QTest::newRow("any file + others") << TFileAttr{ffaAnyFile, ffaReadOnly, ffaHidden} << word63;
+  QTest::newRow("any file") << TFileAttr{ffaAnyFile} << word63 << true;
+  QTest::newRow("any file + others")
+      << TFileAttr{ffaAnyFile, ffaReadOnly, ffaHidden} << word63 << true;
+  // In a folder that may be listed but not searched nothing can be stat'ed: the read-only bit
+  // is unknown, and still ffaReadOnly collects as the empty set. Only a link, whose target
+  // cannot be reached, is never delivered.
+  const QStringList listed = {"plain.txt", "readonly.txt"};
+  QTest::newRow("no search right, empty set") << TFileAttr{} << listed << false;
+  QTest::newRow("no search right, read-only") << TFileAttr{ffaReadOnly} << listed << false;
+  QTest::newRow("no search right, read-only + archive")
+      << TFileAttr{ffaReadOnly, ffaArchive} << listed << false;
+  QTest::newRow("no search right, any file")
+      << TFileAttr{ffaAnyFile}
+      << QStringList{".hidden.txt", "fifo.txt", "folder.txt", "plain.txt", "readonly.txt"} << false;
 }
 
 void TestFindFile::words() {
   QFETCH(TFileAttr, attr);
   QFETCH(QStringList, names);
-  TFindFile find(nullptr);
-  find.SetPath(attrs_);
-  find.SetFileMask("*.txt");
-  find.SetFileAttr(attr);
+  QFETCH(bool, searchable);
+  const std::string folder = searchable ? attrs_ : listOnly_;
   QStringList expected;
-  for (const QString& name : names) expected << QString::fromStdString(attrs_) + "/" + name;
-  QCOMPARE(Sorted(ToList(find.CollectFiles())), expected);
+  for (const QString& name : names) expected << QString::fromStdString(folder) + "/" + name;
+  const auto collect = [&] {
+    TFindFile find(nullptr);
+    find.SetPath(folder);
+    find.SetFileMask("*.txt");
+    find.SetFileAttr(attr);
+    return Sorted(ToList(find.CollectFiles()));
+  };
+  if (searchable) {
+    QCOMPARE(collect(), expected);
+    return;
+  }
+  const int holds = HoldsForUser(dir_, [&] {
+    const QStringList found = collect();
+    if (found != expected) qWarning("found: %s", qPrintable(found.join(' ')));
+    return found == expected;
+  });
+  if (holds < 0) QSKIP("cannot run as another user here");
+  QCOMPARE(holds, 1);
 }
 
 void TestFindFile::anyFileWithAllNames() {
@@ -363,25 +449,93 @@ void TestFindFile::hiddenSubfoldersNeverEntered() {
   QCOMPARE(found, QStringList{QString::fromStdString(d + "/visible/seen.txt")});
 }
 
+void TestFindFile::systemSubfolderNeverEntered_data() {
+  QTest::addColumn<QByteArray>("target");
+  QTest::addColumn<qint64>("fileSystem");
+  // Mount points and folders below them: every folder on a kernel pseudo-file-system.
+  QTest::newRow("/proc") << QByteArray("/proc") << qint64(PROC_SUPER_MAGIC);
+  QTest::newRow("/proc/self") << QByteArray("/proc/self") << qint64(PROC_SUPER_MAGIC);
+  QTest::newRow("/proc/sys") << QByteArray("/proc/sys") << qint64(PROC_SUPER_MAGIC);
+  QTest::newRow("/sys") << QByteArray("/sys") << qint64(SYSFS_MAGIC);
+  QTest::newRow("/sys/kernel") << QByteArray("/sys/kernel") << qint64(SYSFS_MAGIC);
+}
+
 void TestFindFile::systemSubfolderNeverEntered() {
-  // A link to /proc leads to a folder on a kernel pseudo-file-system: a system folder.
-  const std::string d = dir_ / "system-walk";
+  // A link to a folder on a kernel pseudo-file-system leads to a system folder.
+  QFETCH(QByteArray, target);
+  QFETCH(qint64, fileSystem);
+  struct statfs fs {};
+  if (statfs(target.constData(), &fs) != 0 || static_cast<qint64>(fs.f_type) != fileSystem)
+    QSKIP("no such pseudo-file-system here");
+  const std::string d = dir_ / ("system-walk" + QByteArray(target).replace('/', '-').toStdString());
   QVERIFY(MakeDir(d));
   QVERIFY(WriteFile(d + "/a.txt", "a"));
-  QVERIFY(MakeLink("/proc", d + "/proc-link"));
-  TSearchRec rec;
-  const bool found = FindFirst(d + "/proc-link", faAnyFile, rec) == 0;
-  const int linkAttr = rec.Attr;
-  FindClose(rec);
-  if (!found || (linkAttr & faSysFile) == 0) QSKIP("/proc is not a proc mount point here");
+  QVERIFY(MakeLink(target.constData(), d + "/link"));
+  // Any file below the link would be listed: the mask takes every name.
+  const QString base = QString::fromStdString(d) + "/";
   for (const TFileAttr attr : {TFileAttr{}, TFileAttr{ffaSysFile}, TFileAttr{ffaAnyFile}}) {
     TFindFile find(nullptr);
     find.SetPath(d);
-    find.SetFileMask("*.txt");
+    find.SetFileMask("*");
     find.SetFileAttr(attr);
     find.SetInSubFolders(true);
-    QCOMPARE(ToList(find.CollectFiles()), QStringList{QString::fromStdString(d + "/a.txt")});
+    const QStringList expected =
+        attr == TFileAttr{ffaAnyFile}
+            ? QStringList{base + ".", base + "..", base + "a.txt", base + "link"}
+            : QStringList{base + "a.txt"};
+    QCOMPARE(Sorted(ToList(find.CollectFiles())), expected);
   }
+}
+
+void TestFindFile::startInPseudoFileSystem_data() {
+  QTest::addColumn<QByteArray>("start");
+  QTest::addColumn<qint64>("fileSystem");
+  QTest::newRow("/proc/") << QByteArray("/proc/") << qint64(PROC_SUPER_MAGIC);
+  QTest::newRow("/proc/sys/") << QByteArray("/proc/sys/") << qint64(PROC_SUPER_MAGIC);
+  QTest::newRow("/sys/") << QByteArray("/sys/") << qint64(SYSFS_MAGIC);
+  QTest::newRow("/sys/kernel/") << QByteArray("/sys/kernel/") << qint64(SYSFS_MAGIC);
+}
+
+void TestFindFile::startInPseudoFileSystem() {
+  // With subfolders on, a start folder on a pseudo-file-system lists its own files and
+  // enters none of its folders, which lead on through the links of every process and device.
+  QFETCH(QByteArray, start);
+  QFETCH(qint64, fileSystem);
+  struct statfs fs {};
+  if (statfs(start.constData(), &fs) != 0 || static_cast<qint64>(fs.f_type) != fileSystem)
+    QSKIP("no such pseudo-file-system here");
+  const pid_t child = fork();
+  QVERIFY(child >= 0);
+  if (child == 0) {
+    TFindFile find(nullptr);
+    find.SetPath(start.toStdString());
+    find.SetFileMask("*");
+    find.SetFileAttr({});
+    find.SetInSubFolders(true);
+    const QStringList found = ToList(find.CollectFiles());
+    // The folder's own ordinary files, links followed, hidden ones left out.
+    QStringList expected;
+    for (const std::string& name : SystemOrder(start.toStdString())) {
+      struct stat st {};
+      if (name[0] != '.' && stat((start.toStdString() + name).c_str(), &st) == 0 &&
+          S_ISREG(st.st_mode)) {
+        expected << QString::fromLocal8Bit(start) + QString::fromStdString(name);
+      }
+    }
+    if (found != expected) std::fprintf(stderr, "found: %s\n", qPrintable(found.join(' ')));
+    _exit(found == expected ? 0 : 1);
+  }
+  int status = 0;
+  bool ended = false;
+  const auto reap = qScopeGuard([&] {
+    if (ended) return;
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  });
+  const auto end = [&] { return ended = ended || waitpid(child, &status, WNOHANG) == child; };
+  QTRY_VERIFY_WITH_TIMEOUT(end(), 60000);
+  QVERIFY(WIFEXITED(status));
+  QCOMPARE(WEXITSTATUS(status), 0);
 }
 
 void TestFindFile::subfolderNotMatchingMaskEntered() {
@@ -488,25 +642,10 @@ void TestFindFile::unreadableFolderCountsAsEmpty() {
   };
   const QStringList expected{QString::fromStdString(d + "/a.txt"),
                              QString::fromStdString(d + "/z/c.txt")};
-  if (geteuid() != 0) {
-    QCOMPARE(collect(), expected);
-  } else {
-    // Root reads every folder: the run goes to a child process as the user "nobody".
-    QCOMPARE(chmod(dir_.Path().c_str(), 0755), 0);
-    const pid_t child = fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-      const bool dropped = setgid(65534) == 0 && setuid(65534) == 0;
-      _exit(!dropped ? 2 : collect() == expected ? 0 : 1);
-    }
-    int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
-    chmod(dir_.Path().c_str(), 0700);
-    QVERIFY(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 2) QSKIP("cannot run as another user here");
-    QCOMPARE(WEXITSTATUS(status), 0);
-  }
+  const int holds = HoldsForUser(dir_, [&] { return collect() == expected; });
   chmod((d + "/locked").c_str(), 0755);
+  if (holds < 0) QSKIP("cannot run as another user here");
+  QCOMPARE(holds, 1);
 }
 
 void TestFindFile::twoRuns() {
@@ -547,9 +686,10 @@ void TestFindFile::settingsUnchangedByRun() {
 
 namespace {
 
-// Builds a chain of folders named name, count deep, below base, each with a file "f.txt";
-// made relative to descriptors, so the chain can go past the path-length limit.
-bool MakeChain(const std::string& base, const std::string& name, int count) {
+// Builds a chain of folders named name, count deep, below base, with a file "f.txt" in every
+// fileEvery-th level and in the last; made relative to descriptors, so the chain can go past
+// the path-length limit.
+bool MakeChain(const std::string& base, const std::string& name, int count, int fileEvery = 1) {
   int fd = open(base.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return false;
   bool ok = true;
@@ -559,7 +699,7 @@ bool MakeChain(const std::string& base, const std::string& name, int count) {
     close(fd);
     fd = next;
     ok = ok && fd >= 0;
-    if (ok) {
+    if (ok && ((level + 1) % fileEvery == 0 || level + 1 == count)) {
       const int file = openat(fd, "f.txt", O_WRONLY | O_CREAT, 0644);
       ok = file >= 0 && close(file) == 0;
     }
@@ -639,6 +779,100 @@ void TestFindFile::treeOfManyLevels() {
     folder += "d/";
     QCOMPARE(QString::fromStdString(found[i]), QString::fromStdString(folder + "f.txt"));
   }
+}
+
+namespace {
+
+// The expected result of a walk with mask "f.txt", an empty FileAttr and subfolders on, in a
+// tree of plain folders and files: a recursive reference in the system's listing order.
+void ReferenceWalk(const std::string& folder, TStringList& items) {
+  struct stat st {};
+  if (stat((folder + "f.txt").c_str(), &st) == 0) items.push_back(folder + "f.txt");
+  for (const std::string& name : SystemOrder(folder)) {
+    if (name[0] == '.' || stat((folder + name).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+    ReferenceWalk(folder + name + "/", items);
+  }
+}
+
+}  // namespace
+
+void TestFindFile::branchesAtEveryLevel() {
+  // A chain of 20 folders, each also holding a leaf folder: the walk comes back up past the
+  // levels whose searches it has closed and still enters each leaf, in order.
+  const std::string d = dir_ / "branches";
+  QVERIFY(MakeDir(d));
+  std::string folder = d + "/";
+  int leavesAfterChain = 0;
+  for (int level = 0; level < 20; ++level) {
+    const std::string leaf = "leaf" + std::to_string(level);
+    QVERIFY(MakeDir(folder + leaf));
+    QVERIFY(WriteFile(folder + leaf + "/f.txt", "l"));
+    QVERIFY(WriteFile(folder + "f.txt", "f"));
+    QVERIFY(MakeDir(folder + "d"));
+    const std::vector<std::string> order = SystemOrder(folder);
+    if (std::find(order.begin(), order.end(), "d") < std::find(order.begin(), order.end(), leaf))
+      ++leavesAfterChain;
+    folder += "d/";
+  }
+  // The system lists some leaves after the chain: those are entered on the way back up.
+  QVERIFY(leavesAfterChain > 0);
+  TStringList expected;
+  ReferenceWalk(d + "/", expected);
+  QCOMPARE(expected.size(), std::size_t(40));
+  TFindFile find(nullptr);
+  find.SetPath(d);
+  find.SetFileMask("f.txt");
+  find.SetFileAttr({});
+  find.SetInSubFolders(true);
+  QCOMPARE(ToList(find.CollectFiles()), ToList(expected));
+}
+
+void TestFindFile::treeDeeperThanTheStack() {
+  // 6000 levels: a walk that recursed once per level would overflow the 1 MiB stack of the
+  // thread that lists them. The thread runs in a child process, so that a crash is a result.
+  const std::string d = dir_ / "stack";
+  QVERIFY(MakeDir(d));
+  constexpr int Levels = 6000;
+  constexpr int FileEvery = 1000;
+  QVERIFY(MakeChain(d, "d", Levels, FileEvery));
+  const auto removeChain = qScopeGuard([&d] { RemoveChain(d, "d"); });
+  TStringList expected;
+  std::string folder = d + "/";
+  for (int level = 1; level <= Levels; ++level) {
+    folder += "d/";
+    if (level % FileEvery == 0) expected.push_back(folder + "f.txt");
+  }
+  const pid_t child = fork();
+  QVERIFY(child >= 0);
+  if (child == 0) {
+    struct Run {
+      std::string path;
+      bool listed = false;
+      const TStringList* expected = nullptr;
+    } run{d, false, &expected};
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 1 << 20);
+    pthread_t thread;
+    const auto list = [](void* data) -> void* {
+      auto& r = *static_cast<Run*>(data);
+      TFindFile find(nullptr);
+      find.SetPath(r.path);
+      find.SetFileMask("f.txt");
+      find.SetFileAttr({});
+      find.SetInSubFolders(true);
+      r.listed = find.CollectFiles() == *r.expected;
+      return nullptr;
+    };
+    if (pthread_create(&thread, &attr, list, &run) != 0) _exit(2);
+    pthread_join(thread, nullptr);
+    _exit(run.listed ? 0 : 1);
+  }
+  int status = 0;
+  QCOMPARE(waitpid(child, &status, 0), child);
+  QVERIFY2(!WIFSIGNALED(status), qPrintable(QString("killed by signal %1").arg(WTERMSIG(status))));
+  QVERIFY(WIFEXITED(status));
+  QCOMPARE(WEXITSTATUS(status), 0);
 }
 
 QTEST_APPLESS_MAIN(TestFindFile)

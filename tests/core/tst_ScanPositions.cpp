@@ -1,13 +1,20 @@
-// The scanner's search inside a block: a match at every offset around the vector groups and
-// the block's end, among near misses, for each kind of byte that case folding treats apart;
-// and data so repetitive that the candidate filter hands over to a linear search.
+// The scanner's search inside a block against std::string_view::find, one expectation run
+// through each method (the vector filters, the same filter one start at a time, memmem): a
+// match at every offset around the vector groups and around the end of a block, among near
+// misses, for each kind of byte that case folding treats apart; and data so repetitive that
+// the filter hands over to memmem.
 #include <QtTest>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "core/BlockScan.h"
+#include "core/BlockSearch.h"
 #include "core/TextScanner.h"
 #include "platform/runtime/UpperCase.h"
-#include "tests/support/Fixtures.h"
+#include "tests/core/MemoryReader.h"
+
+Q_DECLARE_METATYPE(TSearchMethod)
 
 namespace {
 
@@ -17,8 +24,32 @@ std::int64_t Reference(std::string content, std::string text, bool caseSensitive
     AnsiUpperBuff(content.data(), content.size());
     AnsiUpperBuff(text.data(), text.size());
   }
-  const auto at = content.find(text);
-  return at == std::string::npos ? -1 : static_cast<std::int64_t>(at);
+  const auto at = std::string_view(content).find(text);
+  return at == std::string_view::npos ? -1 : static_cast<std::int64_t>(at);
+}
+
+// The block search of text in a copy of content, by method.
+std::int64_t FindIn(std::string content, std::string text, bool caseSensitive,
+                    TSearchMethod method) {
+  if (!caseSensitive) AnsiUpperBuff(text.data(), text.size());
+  const TBlockSearch search(text, caseSensitive, method);
+  return search.Find(content.data(), content.size());
+}
+
+struct Method {
+  const char* name;
+  TSearchMethod method;
+};
+
+// The methods this processor runs (AVX2 only where it has it).
+std::vector<Method> Methods() {
+  std::vector<Method> methods;
+  if (FastestSearchMethod() == TSearchMethod::Avx2)
+    methods.push_back({"AVX2", TSearchMethod::Avx2});
+  methods.push_back({"SSE2", TSearchMethod::Sse2});
+  methods.push_back({"plain", TSearchMethod::Plain});
+  methods.push_back({"memmem", TSearchMethod::Memmem});
+  return methods;
 }
 
 }  // namespace
@@ -27,66 +58,86 @@ class TestScanPositions : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QVERIFY(dir_.IsValid()); }
   void positions_data();
   void positions();
+  void aroundBlockEnd_data();
+  void aroundBlockEnd();
   void repetitiveData_data();
   void repetitiveData();
-
- private:
-  fixtures::TempDir dir_;
 };
 
-void TestScanPositions::positions_data() {
+namespace {
+
+// Texts and what is planted in near misses: each kind of byte that case folding treats apart;
+// with each method, or for the block loop, which runs the fastest.
+void AddTexts(bool eachMethod) {
   QTest::addColumn<QByteArray>("text");
   QTest::addColumn<QByteArray>("planted");
   QTest::addColumn<bool>("caseSensitive");
   QTest::addColumn<bool>("found");
-  QTest::newRow("ascii, case counts")
-      << QByteArray("Needle") << QByteArray("Needle") << true << true;
-  QTest::newRow("ascii, other case")
-      << QByteArray("Needle") << QByteArray("nEEDLE") << true << false;
-  QTest::newRow("ascii, any case") << QByteArray("Needle") << QByteArray("nEEDLE") << false << true;
-  QTest::newRow("latin-1 letters, any case")
-      << QByteArray("\xC9t\xC0") << QByteArray("\xE9T\xE0") << false << true;
-  QTest::newRow("times and division signs do not fold")
-      << QByteArray("q\xD7z") << QByteArray("Q\xF7Z") << false << false;
-  QTest::newRow("sharp s and y-diaeresis do not fold")
-      << QByteArray("j\xDFk") << QByteArray("J\xFFK") << false << false;
-  QTest::newRow("y-diaeresis, any case")
-      << QByteArray("j\xFFk") << QByteArray("J\xFFK") << false << true;
-  QTest::newRow("signs and digits, any case")
-      << QByteArray("@[7`{") << QByteArray("@[7`{") << false << true;
-  // '@' and '`' differ only in bit 0x20 but are no letters: they never match each other.
-  QTest::newRow("signs one bit apart") << QByteArray("@[7") << QByteArray("`{7") << false << false;
-  QTest::newRow("one byte") << QByteArray("\xE9") << QByteArray("\xC9") << false << true;
+  QTest::addColumn<TSearchMethod>("method");
+  struct Row {
+    const char* name;
+    QByteArray text;
+    QByteArray planted;
+    bool caseSensitive;
+    bool found;
+  };
+  const Row rows[] = {
+      {"ascii, case counts", "Needle", "Needle", true, true},
+      {"ascii, other case", "Needle", "nEEDLE", true, false},
+      {"ascii, any case", "Needle", "nEEDLE", false, true},
+      {"latin-1 letters, any case", "\xC9t\xC0", "\xE9T\xE0", false, true},
+      {"times and division signs do not fold", "q\xD7z", "Q\xF7Z", false, false},
+      {"sharp s and y-diaeresis do not fold", "j\xDFk", "J\xFFK", false, false},
+      {"y-diaeresis, any case", "j\xFFk", "J\xFFK", false, true},
+      {"signs and digits, any case", "@[7`{", "@[7`{", false, true},
+      // '@' and '`' differ only in bit 0x20 but are no letters: they never match each other.
+      {"signs one bit apart", "@[7", "`{7", false, false},
+      {"one byte", "\xE9", "\xC9", false, true},
+  };
+  const std::vector<Method> methods =
+      eachMethod ? Methods() : std::vector<Method>{{"fastest", FastestSearchMethod()}};
+  for (const Row& row : rows) {
+    for (const Method& method : methods) {
+      QTest::addRow("%s, %s", row.name, method.name)
+          << row.text << row.planted << row.caseSensitive << row.found << method.method;
+    }
+  }
+}
+
+// Near misses everywhere: the text with its last byte changed, over and over.
+std::string Filler(const QByteArray& text, std::size_t size) {
+  std::string miss = text.toStdString();
+  miss.back() = '.';
+  std::string filler;
+  while (filler.size() < size) filler += miss + " ";
+  filler.resize(size);
+  return filler;
+}
+
+}  // namespace
+
+void TestScanPositions::positions_data() {
+  AddTexts(true);
 }
 
 void TestScanPositions::positions() {
+  // Every offset in blocks of a few vector groups and a tail.
   QFETCH(QByteArray, text);
   QFETCH(QByteArray, planted);
   QFETCH(bool, caseSensitive);
   QFETCH(bool, found);
+  QFETCH(TSearchMethod, method);
   const std::string pattern = text.toStdString();
-  // Near misses everywhere: the text with its last byte changed, over and over.
-  std::string miss = pattern;
-  miss.back() = '.';
-  std::string filler;
-  while (filler.size() < 2 * ScanBlockSize) filler += miss + " ";
-  const std::string name = dir_ / "positions.txt";
-  const auto block = static_cast<std::size_t>(ScanBlockSize);
-  for (const std::size_t size : {std::size_t(300), block + 200}) {
+  for (const std::size_t size : {std::size_t(300), std::size_t(1000)}) {
+    const std::string filler = Filler(text, size);
     for (std::size_t offset = 0; offset + planted.size() <= size; ++offset) {
-      // Every offset near the start and near the end of the first block, a few between.
-      const bool nearStart = offset < 200;
-      const bool nearEnd = offset + 80 > block && offset < block + 8;
-      if (!nearStart && !nearEnd && offset % 97 != 0) continue;
-      std::string content = filler.substr(0, size);
+      std::string content = filler;
       content.replace(offset, planted.size(), planted.toStdString());
-      QVERIFY(fixtures::WriteFile(name, content));
       const std::int64_t expected = Reference(content, pattern, caseSensitive);
       QCOMPARE(expected, found ? std::int64_t(offset) : std::int64_t(-1));
-      const std::int64_t result = FindTextInFile(name, pattern, caseSensitive);
+      const std::int64_t result = FindIn(content, pattern, caseSensitive, method);
       if (result != expected) {
         QFAIL(qPrintable(QString("size %1, offset %2: %3 instead of %4")
                              .arg(size)
@@ -98,31 +149,76 @@ void TestScanPositions::positions() {
   }
 }
 
+void TestScanPositions::aroundBlockEnd_data() {
+  AddTexts(false);
+}
+
+void TestScanPositions::aroundBlockEnd() {
+  // Every offset near the end of the scanner's first block, through the block loop.
+  QFETCH(QByteArray, text);
+  QFETCH(QByteArray, planted);
+  QFETCH(bool, caseSensitive);
+  QFETCH(bool, found);
+  const std::string pattern = text.toStdString();
+  const auto block = static_cast<std::size_t>(ScanBlockSize);
+  const std::string filler = Filler(text, block + 200);
+  for (std::size_t offset = block - 80; offset < block + 8; ++offset) {
+    std::string content = filler;
+    content.replace(offset, planted.size(), planted.toStdString());
+    const std::int64_t expected = Reference(content, pattern, caseSensitive);
+    QCOMPARE(expected, found ? std::int64_t(offset) : std::int64_t(-1));
+    TMemoryReader reader(content);
+    const std::int64_t result = ScanBlocks(reader, pattern, caseSensitive, block);
+    if (result != expected) {
+      QFAIL(
+          qPrintable(QString("offset %1: %2 instead of %3").arg(offset).arg(result).arg(expected)));
+    }
+  }
+}
+
 void TestScanPositions::repetitiveData_data() {
   QTest::addColumn<QByteArray>("content");
   QTest::addColumn<QByteArray>("text");
   QTest::addColumn<bool>("caseSensitive");
+  QTest::addColumn<TSearchMethod>("method");
   const QByteArray as(40000, 'a');
   const QByteArray text = QByteArray(300, 'a') + "b";
-  QTest::newRow("match at the end") << (as + "b") << text << true;
-  QTest::newRow("match at the end, any case") << (as.toUpper() + "b") << text << false;
-  QTest::newRow("no match") << as << text << true;
-  QTest::newRow("no match, any case") << as << text << false;
-  // Every other candidate fails late: "ab" pairs with a long text of them.
   QByteArray pairs;
   while (pairs.size() < 50000) pairs += "ab";
-  QTest::newRow("pairs, match at the end") << (pairs + "c") << (pairs.right(600) + "c") << true;
-  QTest::newRow("pairs, any case") << (pairs + "c") << (pairs.right(600).toUpper() + "C") << false;
+  struct Row {
+    const char* name;
+    QByteArray content;
+    QByteArray text;
+    bool caseSensitive;
+  };
+  const Row rows[] = {
+      {"match at the end", as + "b", text, true},
+      {"match at the end, any case", as.toUpper() + "b", text, false},
+      {"no match", as, text, true},
+      {"no match, any case", as, text, false},
+      // Every other candidate fails late: "ab" pairs with a long text of them.
+      {"pairs, match at the end", pairs + "c", pairs.right(600) + "c", true},
+      {"pairs, any case", pairs + "c", pairs.right(600).toUpper() + "C", false},
+  };
+  for (const Row& row : rows) {
+    for (const Method& method : Methods()) {
+      QTest::addRow("%s, %s", row.name, method.name)
+          << row.content << row.text << row.caseSensitive << method.method;
+    }
+  }
 }
 
 void TestScanPositions::repetitiveData() {
   QFETCH(QByteArray, content);
   QFETCH(QByteArray, text);
   QFETCH(bool, caseSensitive);
-  const std::string name = dir_ / "repetitive.txt";
-  QVERIFY(fixtures::WriteFile(name, content.toStdString()));
-  QCOMPARE(FindTextInFile(name, text.toStdString(), caseSensitive),
-           Reference(content.toStdString(), text.toStdString(), caseSensitive));
+  QFETCH(TSearchMethod, method);
+  const std::int64_t expected = Reference(content.toStdString(), text.toStdString(), caseSensitive);
+  QCOMPARE(FindIn(content.toStdString(), text.toStdString(), caseSensitive, method), expected);
+  TMemoryReader reader(content.toStdString());
+  QCOMPARE(ScanBlocks(reader, text.toStdString(), caseSensitive,
+                      static_cast<std::size_t>(ScanBlockSize)),
+           expected);
 }
 
 QTEST_APPLESS_MAIN(TestScanPositions)

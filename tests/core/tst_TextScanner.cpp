@@ -1,5 +1,7 @@
-// The text scanner FindTextInFile: block structure and overlap, NUL bytes, case folding,
-// long texts, special files, errors, and files that change during a scan.
+// The text scanner FindTextInFile on real files: where it finds a text around the ends of its
+// blocks, NUL bytes, case folding, long texts, special files, errors, and descriptors. The
+// block structure itself, and sources that change during a scan, are pinned through the
+// scanner's reader (tst_BlockScan).
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -9,34 +11,21 @@
 #include <QtTest>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/TextScanner.h"
 #include "platform/runtime/Exceptions.h"
-#include "tests/core/ReadTrace.h"
+#include "tests/core/ScanTexts.h"
 #include "tests/support/Fixtures.h"
+
+using scantexts::Lower;
+using scantexts::MakeContent;
+using scantexts::MakeText;
 
 namespace {
 
 constexpr std::int64_t B = 32768;
-
-// A text of length bytes that the filler never holds, built from a seed.
-std::string MakeText(std::size_t length, unsigned seed = 1) {
-  std::string text(length, '\0');
-  std::uint32_t x = seed * 2654435761u + 12345u;
-  for (char& c : text) {
-    x = x * 1103515245u + 12345u;
-    c = static_cast<char>('A' + (x >> 16) % 26);
-  }
-  return text;
-}
-
-// A file of size filler bytes, with text put at offset (none when offset is negative).
-std::string MakeContent(std::int64_t size, const std::string& text, std::int64_t offset) {
-  std::string content(static_cast<std::size_t>(size), '.');
-  if (offset >= 0) content.replace(static_cast<std::size_t>(offset), text.size(), text);
-  return content;
-}
 
 // The error code that a scan raises, or -1000 - result when it raises nothing.
 std::int64_t ScanCode(const std::string& name, const std::string& text, bool caseSensitive,
@@ -65,8 +54,7 @@ class TestTextScanner : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase();
-  void cleanup();
+  void initTestCase() { QVERIFY(dir_.IsValid()); }
   void blocks_data();
   void blocks();
   void nulBytes_data();
@@ -85,82 +73,16 @@ class TestTextScanner : public QObject {
   void specialFiles();
   void fileUnchanged();
   void sameFileTwice();
+  void concurrentScans();
   void closedOnEveryWayOut();
-  void shrinkingFile_data();
-  void shrinkingFile();
-  void growingFile();
   void fileAbove2GiB();
 
  private:
   fixtures::TempDir dir_;
-  bool traceWorks_ = false;
 };
 
-void TestTextScanner::initTestCase() {
-  QVERIFY(dir_.IsValid());
-  // The read trace works only where the runtime's reads reach the test's read().
-  const std::string probe = dir_ / "probe";
-  QVERIFY(fixtures::WriteFile(probe, "probe"));
-  QVERIFY(readtrace::Trace(probe));
-  (void)FindTextInFile(probe, "x", true);
-  traceWorks_ = !readtrace::Reads().empty();
-  readtrace::Stop();
-}
-
-void TestTextScanner::cleanup() {
-  readtrace::Stop();
-}
-
 void TestTextScanner::blocks_data() {
-  QTest::addColumn<qint64>("size");
-  QTest::addColumn<int>("textLength");
-  QTest::addColumn<qint64>("offset");
-  QTest::addColumn<qint64>("expected");
-  QTest::addColumn<QString>("reads");
-
-  // One block: read once, never positioned.
-  QTest::newRow("32767 absent") << qint64(B - 1) << 6 << qint64(-1) << qint64(-1) << "0+32767";
-  QTest::newRow("32767 at start") << qint64(B - 1) << 6 << qint64(0) << qint64(0) << "0+32767";
-  QTest::newRow("32767 at end") << qint64(B - 1) << 6 << qint64(B - 7) << qint64(B - 7)
-                                << "0+32767";
-  QTest::newRow("32768 absent") << qint64(B) << 5 << qint64(-1) << qint64(-1) << "0+32768";
-  QTest::newRow("32768 at end") << qint64(B) << 5 << qint64(B - 5) << qint64(B - 5) << "0+32768";
-  // 32769 bytes, 5-byte text: a first block of 32768, a second at 32763 with 6 bytes.
-  QTest::newRow("32769 absent") << qint64(B + 1) << 5 << qint64(-1) << qint64(-1)
-                                << "0+32768 32763+6";
-  QTest::newRow("32769 at end") << qint64(B + 1) << 5 << qint64(B - 4) << qint64(B - 4)
-                                << "0+32768 32763+6";
-  QTest::newRow("32769 last of block 1")
-      << qint64(B + 1) << 5 << qint64(B - 5) << qint64(B - 5) << "0+32768";
-  // 32768 + 500 bytes, 6-byte text across the end of the first block (32768 - 3): found in
-  // the second block, which starts at 32768 - 6.
-  QTest::newRow("across boundary")
-      << qint64(B + 500) << 6 << qint64(B - 3) << qint64(B - 3) << "0+32768 32762+506";
-  // In the last 6 bytes of the first block, the overlap: found in the first block.
-  QTest::newRow("inside overlap") << qint64(B + 500) << 6 << qint64(B - 6) << qint64(B - 6)
-                                  << "0+32768";
-  QTest::newRow("one past overlap")
-      << qint64(B + 500) << 6 << qint64(B - 5) << qint64(B - 5) << "0+32768 32762+506";
-  // The design's worked example: 2 * 32768 + 100 bytes, 8-byte text.
-  QTest::newRow("3 blocks absent")
-      << qint64(2 * B + 100) << 8 << qint64(-1) << qint64(-1) << "0+32768 32760+32768 65520+116";
-  QTest::newRow("3 blocks across 1st end")
-      << qint64(2 * B + 100) << 8 << qint64(B - 3) << qint64(B - 3) << "0+32768 32760+32768";
-  QTest::newRow("3 blocks in 1st overlap")
-      << qint64(2 * B + 100) << 8 << qint64(B - 8) << qint64(B - 8) << "0+32768";
-  QTest::newRow("3 blocks across 2nd end") << qint64(2 * B + 100) << 8 << qint64(65525)
-                                           << qint64(65525) << "0+32768 32760+32768 65520+116";
-  QTest::newRow("3 blocks in 2nd overlap")
-      << qint64(2 * B + 100) << 8 << qint64(65520) << qint64(65520) << "0+32768 32760+32768";
-  QTest::newRow("3 blocks at very end") << qint64(2 * B + 100) << 8 << qint64(2 * B + 92)
-                                        << qint64(2 * B + 92) << "0+32768 32760+32768 65520+116";
-  QTest::newRow("3 blocks at start")
-      << qint64(2 * B + 100) << 8 << qint64(0) << qint64(0) << "0+32768";
-  // A one-byte text: overlap of one byte.
-  QTest::newRow("1-byte text at end") << qint64(2 * B + 100) << 1 << qint64(2 * B + 99)
-                                      << qint64(2 * B + 99) << "0+32768 32767+32768 65534+102";
-  QTest::newRow("empty file") << qint64(0) << 4 << qint64(-1) << qint64(-1) << "";
-  QTest::newRow("text longer than file") << qint64(5) << 6 << qint64(-1) << qint64(-1) << "0+5";
+  scantexts::AddBlockRows();
 }
 
 void TestTextScanner::blocks() {
@@ -168,24 +90,13 @@ void TestTextScanner::blocks() {
   QFETCH(int, textLength);
   QFETCH(qint64, offset);
   QFETCH(qint64, expected);
-  QFETCH(QString, reads);
   const std::string text = MakeText(static_cast<std::size_t>(textLength));
   const std::string name = dir_ / "blocks.txt";
   QVERIFY(fixtures::WriteFile(name, MakeContent(size, text, offset)));
   for (const bool caseSensitive : {true, false}) {
-    QVERIFY(readtrace::Trace(name));
     QCOMPARE(FindTextInFile(name, text, caseSensitive), std::int64_t(expected));
-    if (traceWorks_) {
-      QCOMPARE(QString::fromStdString(readtrace::Blocks()), reads);
-      // Every read asks for at most one block.
-      for (const readtrace::Read& read : readtrace::Reads()) QVERIFY(read.Requested <= 32768);
-      // A file of at most one block is never positioned.
-      if (size <= B) QVERIFY(readtrace::Seeks().empty());
-    }
     // The same text in lower case is found only without regard to case.
-    std::string lower = text;
-    for (char& c : lower) c = static_cast<char>(c - 'A' + 'a');
-    QCOMPARE(FindTextInFile(name, lower, caseSensitive),
+    QCOMPARE(FindTextInFile(name, Lower(text), caseSensitive),
              caseSensitive ? -1 : std::int64_t(expected));
   }
 }
@@ -268,11 +179,6 @@ void TestTextScanner::emptyArguments() {
   QCOMPARE(FindTextInFile("", "abc", true), std::int64_t(-1));
   QCOMPARE(FindTextInFile("", "", false), std::int64_t(-1));
   QCOMPARE(FindTextInFile(existing, "", true), std::int64_t(-1));
-  if (traceWorks_) {
-    QVERIFY(readtrace::Trace(existing));
-    QCOMPARE(FindTextInFile(existing, "", true), std::int64_t(-1));
-    QVERIFY(readtrace::Reads().empty());
-  }
 }
 
 void TestTextScanner::openErrors_data() {
@@ -373,16 +279,7 @@ void TestTextScanner::textOfBlockOrLonger() {
   for (const bool caseSensitive : {true, false}) {
     QString message;
     QCOMPARE(ScanCode(name, text, caseSensitive, &message), std::int64_t(expected));
-    if (expected == 131) {
-      QCOMPARE(message, QString("I/O error 131"));
-      if (traceWorks_) {
-        // The error comes after the first block, and the file is closed again.
-        QVERIFY(readtrace::Trace(name));
-        (void)ScanCode(name, text, caseSensitive);
-        QCOMPARE(QString::fromStdString(readtrace::Blocks()), QString("0+32768"));
-        readtrace::Stop();
-      }
-    }
+    if (expected == 131) QCOMPARE(message, QString("I/O error 131"));
   }
 }
 
@@ -430,6 +327,32 @@ void TestTextScanner::sameFileTwice() {
   QCOMPARE(FindTextInFile(name, "word", true), B + 5);
 }
 
+void TestTextScanner::concurrentScans() {
+  // Scans on several threads at once share nothing: each finds its own text in its own file,
+  // over several blocks, with and without regard to case.
+  constexpr int Threads = 8;
+  std::vector<std::string> names;
+  std::vector<std::string> texts;
+  for (int t = 0; t < Threads; ++t) {
+    texts.push_back(MakeText(12, 20 + static_cast<unsigned>(t)));
+    names.push_back(dir_ / ("concurrent-" + std::to_string(t) + ".txt"));
+    QVERIFY(fixtures::WriteFile(names.back(), MakeContent(3 * B, texts.back(), 2 * B + t)));
+  }
+  std::vector<int> wrong(Threads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < Threads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 40; ++round) {
+        const bool caseSensitive = round % 2 == 0;
+        const std::string text = caseSensitive ? texts[t] : Lower(texts[t]);
+        if (FindTextInFile(names[t], text, caseSensitive) != 2 * B + t) ++wrong[t];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  QCOMPARE(wrong, std::vector<int>(Threads, 0));
+}
+
 void TestTextScanner::closedOnEveryWayOut() {
   // Found, not found, the error 131, refused opens and special files: nothing stays open.
   const std::string name = dir_ / "closed.txt";
@@ -447,61 +370,6 @@ void TestTextScanner::closedOnEveryWayOut() {
     QCOMPARE(ScanCode(dir_ / "closed-fifo", "word", true), std::int64_t(-1000 + 1));
     QCOMPARE(OpenDescriptors(), before);
   }
-}
-
-void TestTextScanner::shrinkingFile_data() {
-  QTest::addColumn<qint64>("newLength");
-  QTest::addColumn<qint64>("offset");
-  QTest::addColumn<qint64>("expected");
-  QTest::addColumn<QString>("reads");
-  // 3 blocks at the open (98304 bytes); cut after the first read. 8-byte text.
-  QTest::newRow("text before the new end")
-      << qint64(50000) << qint64(40000) << qint64(40000) << "0+32768 32760+17240";
-  QTest::newRow("text cut away") << qint64(50000) << qint64(60000) << qint64(-1)
-                                 << "0+32768 32760+17240";
-  QTest::newRow("text across the new end")
-      << qint64(50000) << qint64(49996) << qint64(-1) << "0+32768 32760+17240";
-  QTest::newRow("cut inside the overlap")
-      << qint64(32764) << qint64(60000) << qint64(-1) << "0+32768 32760+4";
-  QTest::newRow("cut to nothing") << qint64(0) << qint64(60000) << qint64(-1) << "0+32768";
-}
-
-void TestTextScanner::shrinkingFile() {
-  if (!traceWorks_) QSKIP("the runtime's reads cannot be traced in this build");
-  QFETCH(qint64, newLength);
-  QFETCH(qint64, offset);
-  QFETCH(qint64, expected);
-  QFETCH(QString, reads);
-  const std::string text = MakeText(8, 5);
-  const std::string name = dir_ / "shrinking.txt";
-  QVERIFY(fixtures::WriteFile(name, MakeContent(3 * B, text, offset)));
-  QVERIFY(readtrace::Trace(name));
-  readtrace::AfterRead(1, [&] { QCOMPARE(truncate(name.c_str(), newLength), 0); });
-  QCOMPARE(FindTextInFile(name, text, false), std::int64_t(expected));
-  QCOMPARE(QString::fromStdString(readtrace::Blocks()), reads);
-  // The scan ends: no read goes on past the new end.
-  QVERIFY(readtrace::Reads().size() <= 4);
-}
-
-void TestTextScanner::growingFile() {
-  if (!traceWorks_) QSKIP("the runtime's reads cannot be traced in this build");
-  // Only the length at the open is searched: what is appended during the scan is not.
-  const std::string text = MakeText(8, 9);
-  const std::string name = dir_ / "growing.txt";
-  QVERIFY(fixtures::WriteFile(name, MakeContent(B + 100, text, -1)));
-  QVERIFY(readtrace::Trace(name));
-  readtrace::AfterRead(1, [&] {
-    const int fd = open(name.c_str(), O_WRONLY | O_APPEND);
-    QVERIFY(fd >= 0);
-    const std::string more = MakeContent(50000, text, 10);
-    QCOMPARE(write(fd, more.data(), more.size()), ssize_t(more.size()));
-    close(fd);
-  });
-  QCOMPARE(FindTextInFile(name, text, true), std::int64_t(-1));
-  QCOMPARE(QString::fromStdString(readtrace::Blocks()), QString("0+32768 32760+108"));
-  readtrace::Stop();
-  // Scanned afresh, the appended text is found.
-  QCOMPARE(FindTextInFile(name, text, true), B + 100 + 10);
 }
 
 void TestTextScanner::fileAbove2GiB() {

@@ -178,6 +178,11 @@ void TestDateTime::unixTimeRange() {
   QCOMPARE(time.Year, 30828);
   QVERIFY_THROWS_EXCEPTION(EConvertError, (void)SystemTimeToDateTime(time));
   QVERIFY(!UnixTimeToSystemTime(last + 1, 0, time));
+  // Within that second the range ends at its last 100 ns tick, 0.4775807 s in.
+  QVERIFY(UnixTimeToSystemTime(last, 477580799, time));
+  QCOMPARE(time.Millisecond, 477);
+  QVERIFY(!UnixTimeToSystemTime(last, 477580800, time));
+  QVERIFY(!UnixTimeToSystemTime(last, 999999999, time));
   QVERIFY(!UnixTimeToSystemTime(INT64_MIN, 0, time));
   QVERIFY(!UnixTimeToSystemTime(INT64_MAX, 0, time));
 }

@@ -227,10 +227,19 @@ void TestDirectorySearch::pseudoFileSystemFolder() {
   listing.clear();
   QVERIFY(List("/proc", 16, listing) != 0);
   QVERIFY(listing.empty());
-  // A folder inside the pseudo-file-system, not at its mount point, is an ordinary folder.
+  // So is every folder below the mount point, however it is reached.
+  for (const char* below : {"/proc/self", "/proc/sys", "/proc/self/fd"}) {
+    listing.clear();
+    QCOMPARE(List(below, 63, listing), 0);
+    QCOMPARE(listing.size(), std::size_t(1));
+    QCOMPARE(listing.begin()->second & ~faReadOnly, faSysFile | faDirectory);
+    listing.clear();
+    QVERIFY(List(below, 16, listing) != 0);
+  }
+  // Its files are ordinary files.
   listing.clear();
-  QCOMPARE(List("/proc/self", 16, listing), 0);
-  QCOMPARE(Describe(listing), Describe({{"self", faDirectory}}));
+  QCOMPARE(List("/proc/self/status", 0, listing), 0);
+  QCOMPARE(Describe(listing), Describe({{"status", faArchive}}));
 }
 
 QTEST_APPLESS_MAIN(TestDirectorySearch)

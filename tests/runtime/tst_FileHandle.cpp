@@ -1,5 +1,8 @@
 // File access by descriptor: opening with error codes, the length, reads at positions, a
 // position before the start (131), special files giving no bytes, and the close.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QtTest>
 #include <string>
 
@@ -17,6 +20,7 @@ class TestFileHandle : public QObject {
   void readAt();
   void negativePosition();
   void specialFiles();
+  void lengthAtOpen();
   void close();
 
  private:
@@ -105,11 +109,26 @@ void TestFileHandle::specialFiles() {
   QCOMPARE(zero.ReadAt(buffer, sizeof buffer, 0), std::size_t(0));
 }
 
+void TestFileHandle::lengthAtOpen() {
+  // The length is the one at the open: bytes appended later are there to read, but not counted.
+  const std::string name = dir_ / "growing.txt";
+  QVERIFY(fixtures::WriteFile(name, "0123456789"));
+  TFileHandle file(name);
+  QVERIFY(fixtures::WriteFile(name, "0123456789abcdef"));
+  QCOMPARE(file.Length(), std::int64_t(10));
+  char buffer[16];
+  QCOMPARE(file.ReadAt(buffer, sizeof buffer, 10), std::size_t(6));
+}
+
 void TestFileHandle::close() {
+  // The handle takes the lowest free descriptor, and Close frees it again.
+  const int free = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  QVERIFY(free >= 0);
+  ::close(free);
   TFileHandle file(dir_ / "ten.txt");
-  QVERIFY(file.IsOpen());
+  QVERIFY(fcntl(free, F_GETFD) != -1);
   file.Close();
-  QVERIFY(!file.IsOpen());
+  QCOMPARE(fcntl(free, F_GETFD), -1);
   // A second close does nothing.
   file.Close();
 }

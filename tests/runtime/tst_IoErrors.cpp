@@ -39,10 +39,7 @@ void TestIoErrors::texts_data() {
   QTest::newRow("5") << 5 << "File access denied";
   QTest::newRow("6") << 6 << "I/O error 6";
   QTest::newRow("32 sharing") << 32 << "I/O error 32";
-  QTest::newRow("100") << 100 << "Read beyond end of file";
-  QTest::newRow("101") << 101 << "Disk full";
   QTest::newRow("102") << 102 << "I/O error 102";
-  QTest::newRow("106") << 106 << "Invalid numeric input";
   QTest::newRow("131 negative seek") << 131 << "I/O error 131";
   QTest::newRow("0") << 0 << "I/O error 0";
   QTest::newRow("-1") << -1 << "I/O error -1";

@@ -24,7 +24,6 @@ class TestUpperCase : public QObject {
   void bytes();
   void everyByte();
   void everyLengthAndAlignment();
-  void upperCaseCopy();
 };
 
 void TestUpperCase::bytes_data() {
@@ -93,18 +92,6 @@ void TestUpperCase::everyLengthAndAlignment() {
       }
     }
   }
-}
-
-void TestUpperCase::upperCaseCopy() {
-  const std::string text =
-      "Stra\xC3\x9F"
-      "e \xE9t\xE9";
-  const std::string upper = AnsiUpperCase(text);
-  QCOMPARE(QByteArray::fromStdString(upper), QByteArray("STRA\xC3\x9F"
-                                                        "E \xC9T\xC9"));
-  QCOMPARE(QByteArray::fromStdString(text), QByteArray("Stra\xC3\x9F"
-                                                       "e \xE9t\xE9"));
-  QCOMPARE(upper.size(), text.size());
 }
 
 QTEST_APPLESS_MAIN(TestUpperCase)
