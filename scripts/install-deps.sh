@@ -14,7 +14,7 @@ packages=(
   libjpeg62-turbo-dev libxcb1-dev
   fonts-liberation
   xvfb xauth openbox xdotool imagemagick x11-utils trayer
-  xdg-utils file
+  xdg-utils file libglib2.0-bin
   clang libclang-rt-14-dev clang-format
   "$@"
 )

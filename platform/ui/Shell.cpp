@@ -1,8 +1,11 @@
 #include "platform/ui/Shell.h"
 
 #include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include "platform/runtime/Paths.h"
+#include "platform/runtime/Utf8.h"
 
 namespace {
 
@@ -11,25 +14,32 @@ std::function<void(const QUrl&)>& Recorder() {
   return recorder;
 }
 
-void Open(const QUrl& url) {
-  if (Recorder()) {
-    Recorder()(url);
-    return;
-  }
-  QDesktopServices::openUrl(url);
+// xdg-open without a desktop environment asks a helper for the file's type that refuses a
+// name which is not valid UTF-8; gio, where it is installed, opens any name with the same
+// default application. The address is plain ASCII, so no byte of the name is re-encoded.
+bool OpenThroughGio(const QUrl& url) {
+  const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+  return !gio.isEmpty() && QProcess::startDetached(
+                               gio, {QStringLiteral("open"), QString::fromLatin1(url.toEncoded())});
 }
 
 }  // namespace
 
 void ShellOpenFile(const std::string& fileName) {
-  const QByteArray path = QByteArray::fromStdString(ExpandFileName(fileName));
+  const std::string path = ExpandFileName(fileName);
   // Encoded from the name's bytes: decoding first would turn bytes that are not UTF-8 into
   // replacement characters, and another file name.
-  Open(QUrl::fromEncoded("file://" + path.toPercentEncoding("/"), QUrl::StrictMode));
+  const QUrl url = QUrl::fromEncoded(
+      "file://" + QByteArray::fromStdString(path).toPercentEncoding("/"), QUrl::StrictMode);
+  if (Recorder()) return Recorder()(url);
+  if (!IsValidUtf8(path) && OpenThroughGio(url)) return;
+  QDesktopServices::openUrl(url);
 }
 
 void ShellOpenUrl(const QString& address) {
-  Open(QUrl(address));
+  const QUrl url(address);
+  if (Recorder()) return Recorder()(url);
+  QDesktopServices::openUrl(url);
 }
 
 void SetShellRecorder(std::function<void(const QUrl&)> recorder) {
