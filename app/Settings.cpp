@@ -7,10 +7,6 @@
 
 namespace {
 
-// The root folder: the start folder of a first start and of a file that names none.
-constexpr std::string_view DefaultFolder = "/";
-constexpr std::string_view DefaultMask = "*";
-
 std::string& Override() {
   static std::string path;
   return path;
@@ -21,9 +17,34 @@ const std::string& FixedPath() {
   return path;
 }
 
-TSearchText ReadSearchText(const TIniFile& ini, std::string_view section) {
-  return {ini.ReadString(section, "TextToFind", ""), ini.ReadBool(section, "CaseSensitive", true),
-          ini.ReadBool(section, "PartialMatching", true)};
+TTextSearchSettings ReadSearchText(const TIniFile& ini, std::string_view section,
+                                   const TTextSearchSettings& defaults) {
+  return {ini.ReadString(section, "TextToFind", defaults.TextToFind),
+          ini.ReadBool(section, "CaseSensitive", defaults.CaseSensitive),
+          ini.ReadBool(section, "PartialMatching", defaults.PartialMatching)};
+}
+
+// The first start writes the folder before the mask, the exit the mask before the folder.
+enum class TOrder { FirstStart, Exit };
+
+void WriteNine(TIniFile& ini, const TSearchSettings& settings, TOrder order) {
+  const TTextSearchSettings& one = settings.Search1;
+  const TTextSearchSettings& two = settings.Search2;
+  const TIniValue mask{"General", "FileMask", settings.FileMask};
+  const TIniValue folder{"General", "InitialFolder", settings.InitialFolder};
+  const bool folderFirst = order == TOrder::FirstStart;
+  const std::array<TIniValue, 9> values{{
+      {"General", "UseSubFolders", IniBool(settings.UseSubFolders)},
+      folderFirst ? folder : mask,
+      folderFirst ? mask : folder,
+      {"TextSearch1", "TextToFind", one.TextToFind},
+      {"TextSearch1", "CaseSensitive", IniBool(one.CaseSensitive)},
+      {"TextSearch1", "PartialMatching", IniBool(one.PartialMatching)},
+      {"TextSearch2", "TextToFind", two.TextToFind},
+      {"TextSearch2", "CaseSensitive", IniBool(two.CaseSensitive)},
+      {"TextSearch2", "PartialMatching", IniBool(two.PartialMatching)},
+  }};
+  ini.WriteValues(values);
 }
 
 }  // namespace
@@ -42,44 +63,20 @@ void SetSettingsPathOverride(std::string path) {
 }
 
 TSearchSettings ReadSearchSettings(const TIniFile& ini) {
+  const TSearchSettings defaults;
   TSearchSettings settings;
-  settings.UseSubFolders = ini.ReadBool("General", "UseSubFolders", true);
-  settings.FileMask = ini.ReadString("General", "FileMask", DefaultMask);
-  settings.InitialFolder = ini.ReadString("General", "InitialFolder", DefaultFolder);
-  settings.Search1 = ReadSearchText(ini, "TextSearch1");
-  settings.Search2 = ReadSearchText(ini, "TextSearch2");
+  settings.UseSubFolders = ini.ReadBool("General", "UseSubFolders", defaults.UseSubFolders);
+  settings.FileMask = ini.ReadString("General", "FileMask", defaults.FileMask);
+  settings.InitialFolder = ini.ReadString("General", "InitialFolder", defaults.InitialFolder);
+  settings.Search1 = ReadSearchText(ini, "TextSearch1", defaults.Search1);
+  settings.Search2 = ReadSearchText(ini, "TextSearch2", defaults.Search2);
   return settings;
 }
 
 void WriteSearchSettings(TIniFile& ini, const TSearchSettings& settings) {
-  const TSearchText& one = settings.Search1;
-  const TSearchText& two = settings.Search2;
-  const std::array<TIniValue, 9> values{{
-      {"General", "UseSubFolders", IniBool(settings.UseSubFolders)},
-      {"General", "FileMask", settings.FileMask},
-      {"General", "InitialFolder", settings.InitialFolder},
-      {"TextSearch1", "TextToFind", one.TextToFind},
-      {"TextSearch1", "CaseSensitive", IniBool(one.CaseSensitive)},
-      {"TextSearch1", "PartialMatching", IniBool(one.PartialMatching)},
-      {"TextSearch2", "TextToFind", two.TextToFind},
-      {"TextSearch2", "CaseSensitive", IniBool(two.CaseSensitive)},
-      {"TextSearch2", "PartialMatching", IniBool(two.PartialMatching)},
-  }};
-  ini.WriteValues(values);
+  WriteNine(ini, settings, TOrder::Exit);
 }
 
 void WriteFirstStartSettings(TIniFile& ini) {
-  const std::string_view yes = IniBool(true);
-  const std::array<TIniValue, 9> values{{
-      {"General", "UseSubFolders", yes},
-      {"General", "InitialFolder", DefaultFolder},
-      {"General", "FileMask", DefaultMask},
-      {"TextSearch1", "TextToFind", ""},
-      {"TextSearch1", "CaseSensitive", yes},
-      {"TextSearch1", "PartialMatching", yes},
-      {"TextSearch2", "TextToFind", ""},
-      {"TextSearch2", "CaseSensitive", yes},
-      {"TextSearch2", "PartialMatching", yes},
-  }};
-  ini.WriteValues(values);
+  WriteNine(ini, TSearchSettings{}, TOrder::FirstStart);
 }

@@ -14,19 +14,21 @@ void FixSettingsPath();
 void SetSettingsPathOverride(std::string path);
 
 // One search string's values.
-struct TSearchText {
+struct TTextSearchSettings {
   std::string TextToFind;
   bool CaseSensitive = true;
   bool PartialMatching = true;
 };
 
-// The nine values that the settings file keeps; texts are the bytes as stored.
+// The nine values that the settings file keeps; texts are the bytes as stored. The values
+// given here are a first start's, and each read's default for a key that is missing.
 struct TSearchSettings {
   bool UseSubFolders = true;
-  std::string FileMask;
-  std::string InitialFolder;
-  TSearchText Search1;
-  TSearchText Search2;
+  std::string FileMask = "*";
+  // The root folder.
+  std::string InitialFolder = "/";
+  TTextSearchSettings Search1;
+  TTextSearchSettings Search2;
 };
 
 // The values the file holds, with each read's default for a key that is missing.
