@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 #include <system_error>
 #include <thread>
 
 #include "core/TextScanner.h"
+#include "platform/runtime/Exceptions.h"
 
 namespace {
 
@@ -43,6 +45,8 @@ std::size_t TestSideBySide(std::size_t start, std::size_t end, unsigned threads,
       helpers.emplace_back(work);
     } catch (const std::system_error&) {
       break;  // fewer threads do the same work
+    } catch (const std::bad_alloc&) {
+      break;
     }
   }
   work();
@@ -53,7 +57,7 @@ std::size_t TestSideBySide(std::size_t start, std::size_t end, unsigned threads,
 }  // namespace
 
 TSearchResult SearchInListOrder(std::size_t count, unsigned threads,
-                                const std::function<bool(std::size_t)>& test) {
+                                const std::function<bool(std::size_t)>& test) try {
   TSearchResult result;
   std::vector<char> passed(count, 0);
   std::size_t end = count;
@@ -72,6 +76,8 @@ TSearchResult SearchInListOrder(std::size_t count, unsigned threads,
     if (passed[row] != 0) result.Hits.push_back(row);
   }
   return result;
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
 }
 
 TSearchResult SearchFiles(const std::vector<std::string>& files,

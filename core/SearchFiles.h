@@ -26,6 +26,8 @@ struct TSearchResult {
 // be tested or not. A row that raises is tested once more on the calling thread, alone,
 // before its error counts, so that a failure which only the side-by-side tests caused (too
 // many open files) does not end the run. test must be safe to call from several threads.
+// Memory running out for the run's own lists raises EOutOfMemory; a thread that cannot be
+// started leaves its share to the others.
 [[nodiscard]] TSearchResult SearchInListOrder(std::size_t count, unsigned threads,
                                               const std::function<bool(std::size_t)>& test);
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <new>
 #include <optional>
 
 #include "platform/runtime/FileSnapshot.h"
@@ -13,8 +14,11 @@ struct TIniFile::TSnapshot {
   TFileSnapshot file;
 };
 
-EIniFileException::EIniFileException(std::string_view path)
-    : Exception("Unable to write to " + std::string(path)) {}
+EIniFileException::EIniFileException(std::string_view path) try
+    : Exception("Unable to write to " + std::string(path)) {
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
+}
 
 TIniFile::TIniFile(std::string path) : path_(std::move(path)) {}
 TIniFile::~TIniFile() = default;
@@ -44,10 +48,12 @@ TIniFile::TSnapshot* TIniFile::Current() const {
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
-                                 std::string_view defaultValue) const {
+                                 std::string_view defaultValue) const try {
   const TSnapshot* snapshot = Current();
   if (snapshot == nullptr) return std::string(defaultValue);
   return std::string(FindIniValue(snapshot->file.Bytes, section, key).value_or(defaultValue));
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
 }
 
 bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
@@ -55,7 +61,7 @@ bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool def
   return IniTruthValue(ReadString(section, key, {})).value_or(defaultValue);
 }
 
-void TIniFile::WriteValues(std::span<const TIniValue> values) {
+void TIniFile::WriteValues(std::span<const TIniValue> values) try {
   if (values.empty()) return;
   bool allStored = true;
   bool anyStorable = false;
@@ -76,4 +82,6 @@ void TIniFile::WriteValues(std::span<const TIniValue> values) {
   if (!ReplaceFile(path_, file.Bytes, file.Mode, file.Stamp)) throw EIniFileException(path_);
   snapshot_ = std::move(snapshot);
   if (!allStored) throw EIniFileException(path_);
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
 }

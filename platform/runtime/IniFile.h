@@ -25,12 +25,12 @@ struct TIniValue {
 //
 // The object reads the file once and keeps its bytes while the file stays as it was read or
 // written (same file, size and modification time), so every read sees the object's own writes
-// and any change made by others since; reads never raise, and a file that is missing or cannot
-// be read reads as empty.
+// and any change made by others since; reads raise nothing but EOutOfMemory, and a file that
+// is missing or cannot be read reads as empty.
 //
 // Every write replaces the file atomically (ReplaceFile.h) and keeps every other line byte for
 // byte. A write that cannot be made, or a name or value that cannot be stored in a line,
-// raises EIniFileException.
+// raises EIniFileException. Memory running out raises EOutOfMemory.
 class TIniFile {
  public:
   // Touches no file.
