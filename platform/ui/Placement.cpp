@@ -13,18 +13,17 @@ namespace {
 constexpr int FrameWatchIntervalMs = 20;
 constexpr int FrameWatchTicks = 3000 / FrameWatchIntervalMs;
 
-bool FrameKnown(QWidget& window) {
-  return WindowFrameMargins(window).has_value();
+void CentreWithFrame(QWidget& window, const QMargins& frame) {
+  QRect outer(QPoint(), window.size().grownBy(frame));
+  outer.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
+  // The window's own area is placed, not the frame: Qt's idea of the frame may be stale.
+  window.setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), window.size()));
 }
 
 }  // namespace
 
 void CentreOnScreen(QWidget& window) {
-  const QMargins frame = WindowFrameMargins(window).value_or(QMargins());
-  QRect outer(QPoint(), window.size().grownBy(frame));
-  outer.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
-  // The window's own area is placed, not the frame: Qt's idea of the frame may be stale.
-  window.setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), window.size()));
+  CentreWithFrame(window, WindowFrameMargins(window).value_or(QMargins()));
 }
 
 TFirstPlacement::TFirstPlacement(QWidget& window) : window_(window) {
@@ -35,9 +34,9 @@ TFirstPlacement::TFirstPlacement(QWidget& window) : window_(window) {
 
 void TFirstPlacement::CheckFrame() {
   if (step_ != TStep::AwaitingFrame) return;
-  const bool known = FrameKnown(window_);
-  if (known) CentreOnScreen(window_);
-  if (!known && ++watchedTicks_ < FrameWatchTicks) return;
+  const std::optional<QMargins> frame = WindowFrameMargins(window_);
+  if (frame) CentreWithFrame(window_, *frame);
+  if (!frame && ++watchedTicks_ < FrameWatchTicks) return;
   step_ = TStep::Placed;
   frameWatch_.stop();
   if (QWindow* handle = window_.windowHandle()) handle->removeEventFilter(this);
@@ -48,9 +47,10 @@ bool TFirstPlacement::eventFilter(QObject* watched, QEvent* event) {
   if (step_ == TStep::Unplaced && watched == &window_ &&
       (type == QEvent::Show || type == QEvent::WindowStateChange) && window_.isVisible() &&
       !window_.isMinimized()) {
-    CentreOnScreen(window_);
+    const std::optional<QMargins> frame = WindowFrameMargins(window_);
+    CentreWithFrame(window_, frame.value_or(QMargins()));
     step_ = TStep::Placed;
-    if (FrameKnown(window_)) return false;
+    if (frame) return false;
     // The window manager frames the window when it maps it; it may tell only later.
     step_ = TStep::AwaitingFrame;
     watchedTicks_ = 0;

@@ -17,14 +17,23 @@ struct FreeDeleter {
 template <class Reply>
 using TReply = std::unique_ptr<Reply, FreeDeleter>;
 
+// The atom of _NET_FRAME_EXTENTS, asked for once per process; XCB_ATOM_NONE when the server
+// cannot give it.
+xcb_atom_t FrameExtentsAtom(xcb_connection_t* connection) {
+  static const xcb_atom_t atom = [connection] {
+    static constexpr char Name[] = "_NET_FRAME_EXTENTS";
+    const TReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, sizeof Name - 1, Name), nullptr));
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+  }();
+  return atom;
+}
+
 std::optional<QMargins> ReportedFrame(xcb_connection_t* connection, xcb_window_t window) {
-  static constexpr char Name[] = "_NET_FRAME_EXTENTS";
-  const TReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-      connection, xcb_intern_atom(connection, 1, sizeof Name - 1, Name), nullptr));
-  if (!atom || atom->atom == XCB_ATOM_NONE) return std::nullopt;
+  const xcb_atom_t atom = FrameExtentsAtom(connection);
+  if (atom == XCB_ATOM_NONE) return std::nullopt;
   const TReply<xcb_get_property_reply_t> property(xcb_get_property_reply(
-      connection, xcb_get_property(connection, 0, window, atom->atom, XCB_ATOM_CARDINAL, 0, 4),
-      nullptr));
+      connection, xcb_get_property(connection, 0, window, atom, XCB_ATOM_CARDINAL, 0, 4), nullptr));
   if (!property || property->format != 32 || xcb_get_property_value_length(property.get()) != 16) {
     return std::nullopt;
   }
