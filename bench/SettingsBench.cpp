@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,11 +20,10 @@
 #include <vector>
 
 #include "app/Settings.h"
+#include "bench/BenchKit.h"
 #include "platform/runtime/IniFile.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t FileSize = std::size_t{100} << 20;
 constexpr double Target = 2.0;
@@ -43,14 +41,8 @@ std::string Contents() {
   return text;
 }
 
-double Milliseconds(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+double Milliseconds(bench::Clock::time_point start) {
+  return bench::Since(start) * 1000;
 }
 
 }  // namespace
@@ -84,12 +76,12 @@ int main(int argc, char** argv) {
   std::vector<double> starts, exits, ratios;
   bool correct = true;
   for (int round = 0; round <= reps; ++round) {
-    auto clock = Clock::now();
+    auto clock = bench::Clock::now();
     TSearchSettings settings = ReadSearchSettings(TIniFile(path));
     const double start = Milliseconds(clock);
     // Each exit changes a value, as a user's session does.
     settings.Search1.TextToFind = "round " + std::to_string(round);
-    clock = Clock::now();
+    clock = bench::Clock::now();
     TIniFile ini(path);
     WriteSearchSettings(ini, settings);
     const double exit = Milliseconds(clock);
@@ -105,19 +97,19 @@ int main(int argc, char** argv) {
   unlink(path.c_str());
   rmdir(folder.c_str());
 
-  const double ratio = Median(ratios);
+  const double ratio = bench::Summarise(ratios).median;
+  const bench::Stats start = bench::Summarise(starts);
+  const bench::Stats exit = bench::Summarise(exits);
   const bool met = ratio <= Target;
   std::printf(
       "Times in ms, median and min – max of %d runs, on a settings file of %.1f MiB in %s.\n\n",
       reps, mib, parent.c_str());
   std::printf("| Case | Median | Min – max | Ratio | Target | |\n|---|---:|---:|---:|---:|---|\n");
-  std::printf("| start: nine values read | %.1f | %.1f – %.1f |  |  |  |\n", Median(starts),
-              *std::min_element(starts.begin(), starts.end()),
-              *std::max_element(starts.begin(), starts.end()));
+  std::printf("| start: nine values read | %.1f | %.1f – %.1f |  |  |  |\n", start.median,
+              start.min, start.max);
   std::printf(
       "| exit: nine values written, one replacement | %.1f | %.1f – %.1f | %.2f | ≤ %.1f | %s |\n",
-      Median(exits), *std::min_element(exits.begin(), exits.end()),
-      *std::max_element(exits.begin(), exits.end()), ratio, Target, met ? "met" : "missed");
+      exit.median, exit.min, exit.max, ratio, Target, met ? "met" : "missed");
   if (!correct) {
     std::fprintf(stderr, "tarnwick_settings_bench: a start did not read what the exit wrote\n");
     return 1;

@@ -11,7 +11,7 @@ constexpr std::int64_t SecondsPerDay = 86400;
 constexpr std::int64_t DateDelta = 693594;
 // Seconds from 1 January 1601 to 1 January 1970.
 constexpr std::int64_t Epoch1601 = 11644473600;
-// A system file time is a signed 64-bit count of 100 ns since 1601: its last second after
+// A file time is a signed 64-bit count of 100 ns since 1601: its last second after
 // 1970, and the last nanoseconds within that second that still fall on a tick.
 constexpr std::int64_t TicksPerSecond = 10000000;
 constexpr std::int64_t LastFileTimeSecond = INT64_MAX / TicksPerSecond - Epoch1601;

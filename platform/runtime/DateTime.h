@@ -6,7 +6,7 @@
 // time of day is subtracted from the (negative) whole part.
 using TDateTime = double;
 
-// Calendar fields in universal time, as the system converts a file time.
+// Calendar fields in universal time.
 struct TSystemTime {
   int Year = 0;
   int Month = 0;
@@ -22,8 +22,8 @@ struct TSystemTime {
 [[nodiscard]] TDateTime EncodeTime(int hour, int minute, int second, int millisecond);
 [[nodiscard]] TDateTime SystemTimeToDateTime(const TSystemTime& time);
 
-// Converts seconds and nanoseconds since 1970 (UTC) to calendar fields. Fails, as the
-// system's file-time conversion does, for times before 1601 or past the last 100 ns tick
-// that a file time holds (in the year 30828), nanoseconds included.
+// Converts seconds and nanoseconds since 1970 (UTC) to calendar fields. Fails for a time that
+// a file time cannot hold: before 1601, or past its last 100 ns tick (in the year 30828),
+// nanoseconds included. A file time is a signed 64-bit count of 100 ns since 1 January 1601.
 [[nodiscard]] bool UnixTimeToSystemTime(std::int64_t seconds, std::int64_t nanoseconds,
                                         TSystemTime& time);

@@ -10,10 +10,6 @@ char FoldAscii(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-bool IsContinuation(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
 // Length of the character that starts at name[i]: in a valid UTF-8 name a lead byte and its
 // continuation bytes, in any other name one byte.
 std::size_t CharLength(std::string_view name, std::size_t i, bool utf8) {

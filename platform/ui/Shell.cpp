@@ -23,6 +23,12 @@ bool OpenThroughGio(const QUrl& url) {
                                gio, {QStringLiteral("open"), QString::fromLatin1(url.toEncoded())});
 }
 
+// The recorder while a test has set one, else the desktop.
+void Open(const QUrl& url) {
+  if (Recorder()) return Recorder()(url);
+  QDesktopServices::openUrl(url);
+}
+
 }  // namespace
 
 void ShellOpenFile(const std::string& fileName) {
@@ -31,15 +37,12 @@ void ShellOpenFile(const std::string& fileName) {
   // replacement characters, and another file name.
   const QUrl url = QUrl::fromEncoded(
       "file://" + QByteArray::fromStdString(path).toPercentEncoding("/"), QUrl::StrictMode);
-  if (Recorder()) return Recorder()(url);
-  if (!IsValidUtf8(path) && OpenThroughGio(url)) return;
-  QDesktopServices::openUrl(url);
+  if (!Recorder() && !IsValidUtf8(path) && OpenThroughGio(url)) return;
+  Open(url);
 }
 
 void ShellOpenUrl(const QString& address) {
-  const QUrl url(address);
-  if (Recorder()) return Recorder()(url);
-  QDesktopServices::openUrl(url);
+  Open(QUrl(address));
 }
 
 void SetShellRecorder(std::function<void(const QUrl&)> recorder) {
