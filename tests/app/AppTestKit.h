@@ -5,8 +5,8 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QTest>
 #include <QUrl>
-#include <QtTest>
 #include <string>
 #include <vector>
 

@@ -4,14 +4,9 @@
 // settings file of the test's own, message boxes answered and recorded, and a modal window
 // answered from inside its own loop.
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QtTest>
-#include <functional>
-#include <memory>
+#include <QTest>
 #include <string>
 #include <vector>
 

@@ -9,7 +9,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QSignalBlocker>
-#include <QtTest>
+#include <QTest>
 #include <optional>
 #include <string>
 

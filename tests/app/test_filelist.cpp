@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 #include <memory>
 

@@ -1,8 +1,11 @@
 // The main window's layout: pages and their access keys, tab order, hidden labels, the page
 // it opens on, fixed control geometry and tooltips.
+#include <QFontInfo>
 #include <QHelpEvent>
+#include <QLabel>
+#include <QMap>
+#include <QTest>
 #include <QToolTip>
-#include <QtTest>
 
 #include "app/Unit1.h"
 #include "tests/app/FormFixtures.h"

@@ -4,8 +4,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 #include "app/Unit1.h"
 #include "platform/ui/Application.h"

@@ -2,7 +2,8 @@
 // texts and case flags, the closing notices, a run ended by an unreadable file, and the
 // refusal of texts too long for the scanner.
 #include <QApplication>
-#include <QtTest>
+#include <QMessageBox>
+#include <QTest>
 #include <string>
 #include <vector>
 

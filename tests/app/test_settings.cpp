@@ -3,10 +3,13 @@
 #include <sys/stat.h>
 
 #include <QAccessible>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 #include <cstdio>
 #include <cstring>
 #include <iostream>

@@ -1,13 +1,14 @@
 // The program's start-up and shutdown, run whole by RunProgram (which makes the application
 // object itself): the order of the steps, what holds at each of them, the settings file
 // written at exit, and a second copy that ends without showing a window.
+#include <QFile>
 #include <QResource>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <chrono>
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "app/Program.h"
 #include "app/Settings.h"

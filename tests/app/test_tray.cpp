@@ -6,7 +6,7 @@
 #include <QCursor>
 #include <QMenu>
 #include <QSystemTrayIcon>
-#include <QtTest>
+#include <QTest>
 
 #include "app/Unit1.h"
 #include "platform/ui/Application.h"

@@ -3,7 +3,7 @@
 // Texts for the scanner's tests: search texts that the filler never holds, and contents with a
 // text planted at an offset.
 
-#include <QtTest>
+#include <QTest>
 #include <cstdint>
 #include <string>
 

@@ -1,7 +1,7 @@
 // The scanner's block loop over a source in memory: the block structure and the overlap at
 // the scanner's block length and at 8 bytes, texts of a block or longer, and sources that
 // shrink, grow or fail during a scan.
-#include <QtTest>
+#include <QTest>
 #include <cstdint>
 #include <string>
 

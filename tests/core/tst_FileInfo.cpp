@@ -3,8 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QtTest>
-#include <cstdlib>
+#include <QFile>
+#include <QTest>
+#include <cstdint>
 #include <ctime>
 #include <string>
 

@@ -1,8 +1,7 @@
 // Every allocation failure in the search core raises EOutOfMemory, never std::bad_alloc, and
 // leaves no wrong result behind: each call below is run with each of its allocations failing
 // in turn.
-#include <QtTest>
-#include <functional>
+#include <QTest>
 #include <map>
 #include <string>
 

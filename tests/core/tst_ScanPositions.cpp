@@ -3,7 +3,7 @@
 // match at every offset around the vector groups and around the end of a block, among near
 // misses, for each kind of byte that case folding treats apart; and data so repetitive that
 // the filter hands over to memmem.
-#include <QtTest>
+#include <QTest>
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,12 +1,13 @@
 // The search of a list side by side: the result of a search in list order whatever the
 // threads do, the error of the first failing row in list order with the hits before it, a
 // failure that a retry alone clears, and real files through the scanner.
-#include <QtTest>
+#include <QTest>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QTest>
 #include <QUrl>
-#include <QtTest>
 #include <atomic>
 #include <string>
 #include <thread>

@@ -3,7 +3,7 @@
 // byte of 0x80 or above that is not part of a UTF-8 sequence: it holds U+FFFD instead, and the run
 // searches for that character's three bytes. (Texts at the scanner's length limit are refused by
 // the run's own checks, tested beside the run.)
-#include <QtTest>
+#include <QTest>
 #include <string>
 
 #include "app/Unit1.h"

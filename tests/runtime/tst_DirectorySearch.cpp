@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 
-#include <QtTest>
+#include <QTest>
 #include <map>
 #include <string>
 

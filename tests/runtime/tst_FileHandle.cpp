@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <QtTest>
+#include <QTest>
 #include <string>
 
 #include "platform/runtime/Exceptions.h"

@@ -3,8 +3,7 @@
 // in turn.
 #include <fcntl.h>
 
-#include <QtTest>
-#include <functional>
+#include <QTest>
 #include <map>
 #include <string>
 

@@ -1,7 +1,7 @@
 // Path routines: extension change, trailing delimiter, folder test, current folder, full names.
 #include <unistd.h>
 
-#include <QtTest>
+#include <QTest>
 #include <string>
 
 #include "platform/runtime/Paths.h"

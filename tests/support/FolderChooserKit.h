@@ -5,11 +5,10 @@
 
 #include <QAbstractItemModel>
 #include <QByteArray>
-#include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeView>
-#include <QtTest>
 
 #include "platform/ui/FolderModel.h"
 

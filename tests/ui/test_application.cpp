@@ -3,7 +3,6 @@
 #include <QTest>
 #include <QWidget>
 #include <stdexcept>
-#include <string>
 
 #include "platform/ui/Application.h"
 #include "tests/support/AppTestMain.h"

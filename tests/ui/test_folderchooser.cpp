@@ -6,7 +6,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QtTest>
+#include <QTest>
+#include <QTreeView>
 #include <functional>
 #include <string>
 #include <vector>

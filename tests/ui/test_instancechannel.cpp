@@ -4,10 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 #include <cstring>
 
 #include "platform/runtime/UniqueFd.h"

@@ -2,6 +2,7 @@
 // (rows, widths, scroll bars), filled in one change for the views, selected by the primary
 // button and the keyboard only, and its click and double-click as a list box reports them.
 #include <QFile>
+#include <QFont>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QSignalSpy>
