@@ -13,8 +13,10 @@
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Paths.h"
-#include "tests/support/Environment.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/RemoveTree.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/ZoneScope.h"
 
 using fixtures::ZoneScope;
 

@@ -8,8 +8,9 @@
 #include "core/FileInfo.h"
 #include "core/FindFile.h"
 #include "core/TextScanner.h"
-#include "tests/runtime/FailingAllocator.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/FailingAllocator.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/TempDir.h"
 
 class TestCoreOutOfMemory : public QObject {
   Q_OBJECT
@@ -21,7 +22,7 @@ class TestCoreOutOfMemory : public QObject {
 
  private:
   fixtures::TempDir dir_;
-  std::map<QString, failing::Case> cases_;
+  std::map<QString, fixtures::AllocationCase> cases_;
   // What the calls leave for their descriptions.
   std::string text_;
   std::int64_t number_ = 0;
@@ -102,8 +103,8 @@ void TestCoreOutOfMemory::eachAllocationFailing_data() {
 
 void TestCoreOutOfMemory::eachAllocationFailing() {
   QFETCH(QString, name);
-  const failing::Case& c = cases_.at(name);
-  const std::string problem = failing::EveryAllocationFailing(c.call, c.describe);
+  const fixtures::AllocationCase& c = cases_.at(name);
+  const std::string problem = fixtures::EveryAllocationFailing(c.call, c.describe);
   QVERIFY2(problem.empty(), problem.c_str());
 }
 

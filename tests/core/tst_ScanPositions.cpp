@@ -12,7 +12,9 @@
 #include "core/BlockSearch.h"
 #include "core/TextScanner.h"
 #include "platform/runtime/UpperCase.h"
-#include "tests/core/MemoryReader.h"
+#include "tests/support/core/MemoryReader.h"
+
+using fixtures::TMemoryReader;
 
 Q_DECLARE_METATYPE(TSearchMethod)
 

@@ -13,7 +13,8 @@
 
 #include "core/SearchFiles.h"
 #include "platform/runtime/Exceptions.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TimeZone.h"
-#include "tests/support/Environment.h"
+#include "tests/support/ZoneScope.h"
 
 using fixtures::ZoneScope;
 

@@ -9,7 +9,8 @@
 
 #include "platform/runtime/Attributes.h"
 #include "platform/runtime/DirectorySearch.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/FileHandle.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/TempDir.h"
 
 class TestFileHandle : public QObject {
   Q_OBJECT

@@ -5,7 +5,8 @@
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/FileHandle.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/TempDir.h"
 
 class TestIoErrors : public QObject {
   Q_OBJECT

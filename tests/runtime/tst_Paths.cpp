@@ -5,7 +5,8 @@
 #include <string>
 
 #include "platform/runtime/Paths.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/TempDir.h"
 
 class TestPaths : public QObject {
   Q_OBJECT

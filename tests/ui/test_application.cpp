@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "platform/ui/Application.h"
-#include "tests/support/AppTestMain.h"
+#include "tests/support/ui/AppTestMain.h"
 
 namespace {
 
