@@ -37,7 +37,7 @@ void TestCoreOutOfMemory::initTestCase() {
   const std::string folder = dir_ / "a-folder-with-a-name-long-enough-to-allocate";
   const std::string file = folder + "/the-first-file-with-a-long-name.txt";
   QVERIFY(fixtures::MakeDir(folder));
-  QVERIFY(fixtures::WriteFile(file, std::string(40000, '.') + "the needle"));
+  QVERIFY(fixtures::WriteFile(file, std::string(40000, '.').append("the needle")));
   QVERIFY(fixtures::MakeDir(folder + "/a-subfolder-with-a-long-name-too"));
   QVERIFY(fixtures::WriteFile(folder + "/a-subfolder-with-a-long-name-too/another-file.txt", "x"));
   QVERIFY(fixtures::MakeLink("/proc", folder + "/a-link-to-the-proc-file-system"));

@@ -378,7 +378,7 @@ void TestFaultsFiles::changingWhileSearched() {
   fixtures::TempDir dir;
   const std::string changing = dir / "changing.txt";
   const std::string steady = dir / "steady.txt";
-  const std::string big = std::string(100000, 'x') + " needle " + std::string(100000, 'y');
+  const std::string big = std::string(100000, 'x').append(" needle ").append(100000, 'y');
   QVERIFY(fixtures::WriteFile(changing, big));
   QVERIFY(fixtures::WriteFile(steady, Content));
   fixtures::AppWindows form;
