@@ -6,18 +6,24 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 #include <functional>
 
 #include "app/Unit1.h"
 #include "app/viewAbout.h"
 #include "platform/ui/URLLabel.h"
-#include "tests/app/AppTestKit.h"
-#include "tests/support/AppTestMain.h"
+#include "tests/support/PrivateRuntimeDir.h"
+#include "tests/support/app/AppWindows.h"
+#include "tests/support/app/ScopedSettings.h"
+#include "tests/support/ui/AnswerModal.h"
+#include "tests/support/ui/AppTestMain.h"
+#include "tests/support/ui/BoxAnswers.h"
+#include "tests/support/ui/ShellRecorder.h"
+#include "tests/support/ui/ShowActive.h"
 
-using formfixtures::BoxAnswers;
-using formfixtures::ScopedSettings;
+using fixtures::BoxAnswers;
+using fixtures::ScopedSettings;
 
 namespace {
 
@@ -45,7 +51,7 @@ Showing ShowAbout(TForm1& form, Closing closing, const std::function<void()>& du
       AboutBox->reject();
     }
   });
-  formfixtures::AnswerModal([&](QWidget* modal) {
+  fixtures::AnswerModal([&](QWidget* modal) {
     showing.Modal = modal == AboutBox && AboutBox->isModal();
     showing.Owned = AboutBox->windowHandle()->transientParent() == form.windowHandle();
     // The focus arrives once the window system has activated the window.
@@ -86,7 +92,7 @@ class TestAbout : public QObject {
   void linkOpensWhileModal();
 
  private:
-  formfixtures::PrivateRuntimeDir runtimeDir_;
+  fixtures::PrivateRuntimeDir runtimeDir_;
 };
 
 void TestAbout::texts_data() {
@@ -136,8 +142,8 @@ void TestAbout::showsModallyAndCloses() {
   QFETCH(int, closing);
 
   ScopedSettings settings;
-  apptest::Windows windows(true);
-  QVERIFY(formfixtures::ShowActive(*windows));
+  fixtures::AppWindows windows(true);
+  QVERIFY(fixtures::ShowActive(*windows));
   const QPointer<TAboutBox> box = AboutBox;
   BoxAnswers answers;
 
@@ -165,8 +171,8 @@ void TestAbout::showsModallyAndCloses() {
 
 void TestAbout::keepsMovedPlace() {
   ScopedSettings settings;
-  apptest::Windows windows(true);
-  QVERIFY(formfixtures::ShowActive(*windows));
+  fixtures::AppWindows windows(true);
+  QVERIFY(fixtures::ShowActive(*windows));
   QPoint moved;
   ShowAbout(*windows, OkButton, [&] {
     moved = AboutBox->pos() + QPoint(-60, 45);
@@ -179,9 +185,9 @@ void TestAbout::keepsMovedPlace() {
 
 void TestAbout::linkOpensWhileModal() {
   ScopedSettings settings;
-  apptest::Windows windows(true);
-  QVERIFY(formfixtures::ShowActive(*windows));
-  apptest::ShellRecorder shell;
+  fixtures::AppWindows windows(true);
+  QVERIFY(fixtures::ShowActive(*windows));
+  fixtures::ShellRecorder shell;
   bool stillModal = false;
   const Showing showing = ShowAbout(*windows, OkButton, [&] {
     QTest::mouseClick(AboutBox->ui.acURLLabel1, Qt::LeftButton);

@@ -9,51 +9,35 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QSignalBlocker>
-#include <QtTest>
-#include <optional>
+#include <QTest>
 #include <string>
+#include <vector>
 
 #include "app/Unit1.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DateText.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MessageBox.h"
-#include "tests/app/AppTestKit.h"
-#include "tests/support/AppTestMain.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/PrivateRuntimeDir.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/ZoneScope.h"
+#include "tests/support/app/AppWindows.h"
+#include "tests/support/app/ScopedSettings.h"
+#include "tests/support/ui/AppTestMain.h"
+#include "tests/support/ui/BoxAnswers.h"
+#include "tests/support/ui/ListBoxRows.h"
+#include "tests/support/ui/ShellRecorder.h"
+#include "tests/support/ui/ShowActive.h"
 
-using apptest::ClickRow;
-using apptest::PathsOf;
-using apptest::RowCentre;
-using apptest::Texts;
-using formfixtures::BoxAnswers;
-using formfixtures::ScopedSettings;
+using fixtures::BoxAnswers;
+using fixtures::ClickRow;
+using fixtures::PathsOf;
+using fixtures::RowCentre;
+using fixtures::ScopedSettings;
+using fixtures::Texts;
 
 namespace {
-
-// Sets TZ for the scope and puts the old value back. Through Qt's own calls, which lock against
-// the test library's watchdog thread reading the environment.
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const char* zone) {
-    if (qEnvironmentVariableIsSet("TZ")) old_ = qgetenv("TZ");
-    qputenv("TZ", zone);
-    tzset();
-  }
-  ~ScopedTimeZone() {
-    if (old_) {
-      qputenv("TZ", *old_);
-    } else {
-      qunsetenv("TZ");
-    }
-    tzset();
-  }
-  ScopedTimeZone(const ScopedTimeZone&) = delete;
-  ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
-
- private:
-  std::optional<QByteArray> old_;
-};
 
 // Days since 30 December 1899 of an instant given in Unix seconds and milliseconds, shifted by
 // the zone's base bias (minutes west of UTC).
@@ -80,7 +64,7 @@ bool CreationTime(const std::string& path, qint64& seconds, qint64& milliseconds
 
 bool ShowPage(TForm1& form, QWidget* page) {
   form.ui.PageControl1->setCurrentWidget(page);
-  return formfixtures::ShowActive(form);
+  return fixtures::ShowActive(form);
 }
 
 // The results or the file list, on its page on screen, holding paths.
@@ -141,7 +125,7 @@ class TestDetails : public QObject {
   void keyboardSelectionShowsDetails();
 
  private:
-  formfixtures::PrivateRuntimeDir runtimeDir_;
+  fixtures::PrivateRuntimeDir runtimeDir_;
 };
 
 void TestDetails::sizeAndDates_data() {
@@ -176,7 +160,7 @@ void TestDetails::largeFileSizeInFull() {
   QVERIFY(fixtures::WriteFile(path, ""));
   const qint64 size = 3LL << 30;
   QVERIFY(truncate(path.c_str(), size) == 0);
-  apptest::Windows form;
+  fixtures::AppWindows form;
   form->ui.HitList->Assign({path});
   BoxAnswers answers;
   ClickRow(*form->ui.HitList, 0);
@@ -191,7 +175,7 @@ void TestDetails::sizeAndDates() {
   QFETCH(QDateTime, shown);
   QFETCH(QByteArray, content);
 
-  const ScopedTimeZone timeZone(zone.constData());
+  const fixtures::ZoneScope timeZone(zone.constData());
   ScopedSettings settings;
   fixtures::TempDir dir;
   const std::string path = dir / "result.txt";
@@ -200,7 +184,7 @@ void TestDetails::sizeAndDates() {
   qint64 createdSeconds = 0, createdMs = 0;
   QVERIFY(CreationTime(path, createdSeconds, createdMs));
 
-  apptest::Windows form;
+  fixtures::AppWindows form;
   QVERIFY(ShowPage(*form, form->ui.TabSheet3));
   form->ui.HitList->Assign({path});
   BoxAnswers answers;
@@ -231,9 +215,9 @@ void TestDetails::unreadableDatesShowBlanks() {
   QVERIFY(fixtures::MakeSocket(socket));
   QVERIFY(open(socket.c_str(), O_RDONLY | O_NONBLOCK) < 0);
 
-  apptest::Windows form;
+  fixtures::AppWindows form;
   QVERIFY(ShowPage(*form, form->ui.TabSheet3));
-  apptest::AddPaths(*form->ui.HitList, {readable, socket});
+  fixtures::AddPaths(*form->ui.HitList, {readable, socket});
   BoxAnswers answers;
   ClickRow(*form->ui.HitList, 0);
   QCOMPARE(form->ui.Label25->text(), QStringLiteral("4 Bytes"));
@@ -273,14 +257,14 @@ void TestDetails::listedFileGone() {
   fixtures::TempDir dir;
   const std::string path = dir / "gone.txt";
   QVERIFY(fixtures::WriteFile(path, "soon gone"));
-  apptest::Windows form;
+  fixtures::AppWindows form;
   TListBox& list = handler == FileListDoubleClick ? *form->ui.TextFileList : *form->ui.HitList;
   QWidget* page = handler == FileListDoubleClick ? form->ui.TabSheet4 : form->ui.TabSheet3;
   QVERIFY(ShowPage(*form, page));
   list.Assign({path});
   if (handler != ResultSelect) {
     const QSignalBlocker quiet(list);
-    apptest::SelectRow(list, 0);
+    fixtures::SelectRow(list, 0);
   }
   MarkLabels(*form);
   QVERIFY(unlink(path.c_str()) == 0);
@@ -288,7 +272,7 @@ void TestDetails::listedFileGone() {
   if (missing == NowBrokenLink) QVERIFY(fixtures::MakeLink(dir / "nowhere.txt", path));
 
   BoxAnswers answers;
-  apptest::ShellRecorder shell;
+  fixtures::ShellRecorder shell;
   if (handler == ResultSelect) {
     ClickRow(list, 0);
   } else {
@@ -328,18 +312,18 @@ void TestDetails::nothingToActOn() {
 
   ScopedSettings settings;
   fixtures::TempDir dir;
-  apptest::Windows form;
+  fixtures::AppWindows form;
   if (withItems) {
     // One listed file that exists and one that does not: neither may be acted on.
     const std::string present = dir / "present.txt";
     QVERIFY(fixtures::WriteFile(present, "here"));
     for (TListBox* list : {form->ui.HitList, form->ui.TextFileList}) {
-      apptest::AddPaths(*list, {present, dir / "absent.txt"});
+      fixtures::AddPaths(*list, {present, dir / "absent.txt"});
     }
   }
   MarkLabels(*form);
   BoxAnswers answers;
-  apptest::ShellRecorder shell;
+  fixtures::ShellRecorder shell;
   switch (handler) {
     case ResultSelect:
       form->HitListClick();
@@ -360,7 +344,7 @@ void TestDetails::fileListClickShowsNoDetails() {
   fixtures::TempDir dir;
   const std::string path = dir / "listed.txt";
   QVERIFY(fixtures::WriteFile(path, "listed"));
-  apptest::Windows form;
+  fixtures::AppWindows form;
   QVERIFY(ShowPage(*form, form->ui.TabSheet4));
   form->ui.TextFileList->Assign({path});
   MarkLabels(*form);
@@ -392,11 +376,11 @@ void TestDetails::openExactPath() {
   fixtures::TempDir dir;
   const std::string path = dir / name.toStdString();
   QVERIFY(fixtures::WriteFile(path, "open me"));
-  apptest::Windows form;
+  fixtures::AppWindows form;
   TListBox* list = ShownList(*form, results, {path});
   QVERIFY(list);
   BoxAnswers answers;
-  apptest::ShellRecorder shell;
+  fixtures::ShellRecorder shell;
   DoubleClickRow(*list, 0);
 
   QVERIFY(answers.shown.empty());
@@ -421,7 +405,7 @@ void TestDetails::clickOnSelectedResult() {
   fixtures::TempDir dir;
   const std::string path = dir / "result.txt";
   QVERIFY(fixtures::WriteFile(path, "four"));
-  apptest::Windows form;
+  fixtures::AppWindows form;
   QVERIFY(ShowPage(*form, form->ui.TabSheet3));
   form->ui.HitList->Assign({path});
   BoxAnswers answers;
@@ -467,13 +451,13 @@ void TestDetails::onlyPrimaryButton() {
   fixtures::TempDir dir;
   const std::string path = dir / "listed.txt";
   QVERIFY(fixtures::WriteFile(path, "three"));
-  apptest::Windows form;
+  fixtures::AppWindows form;
   TListBox* shown = ShownList(*form, results, {path});
   QVERIFY(shown);
   TListBox& list = *shown;
   MarkLabels(*form);
   BoxAnswers answers;
-  apptest::ShellRecorder shell;
+  fixtures::ShellRecorder shell;
   const auto pressed = Qt::MouseButton(button);
   const QPoint at = RowCentre(list, 0);
   QTest::mouseClick(list.viewport(), pressed, {}, at);
@@ -508,13 +492,13 @@ void TestDetails::doubleClickBelowEntries() {
   fixtures::TempDir dir;
   const std::vector<std::string> paths = {dir / "first.txt", dir / "second.txt"};
   for (const std::string& path : paths) QVERIFY(fixtures::WriteFile(path, "here"));
-  apptest::Windows form;
+  fixtures::AppWindows form;
   TListBox* shown = ShownList(*form, results, paths);
   QVERIFY(shown);
   TListBox& list = *shown;
-  if (selected >= 0) apptest::SelectRow(list, selected);
+  if (selected >= 0) fixtures::SelectRow(list, selected);
   BoxAnswers answers;
-  apptest::ShellRecorder shell;
+  fixtures::ShellRecorder shell;
   const QPoint below(30, list.viewport()->height() - 4);
   QVERIFY(!list.indexAt(below).isValid());
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, below);
@@ -537,7 +521,7 @@ void TestDetails::keyboardSelectionShowsDetails() {
   const std::vector<std::string> paths = {dir / "one.txt", dir / "two.txt"};
   QVERIFY(fixtures::WriteFile(paths[0], "1"));
   QVERIFY(fixtures::WriteFile(paths[1], "twenty-two"));
-  apptest::Windows form;
+  fixtures::AppWindows form;
   QVERIFY(ShowPage(*form, form->ui.TabSheet3));
   form->ui.HitList->Assign(paths);
   BoxAnswers answers;

@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 #include <memory>
 
@@ -13,12 +15,22 @@
 #include "platform/ui/FolderChooser.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/LocalText.h"
-#include "tests/app/FormFixtures.h"
-#include "tests/support/AppTestMain.h"
-#include "tests/support/FolderChooserKit.h"
+#include "platform/ui/MessageBox.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/PrivateRuntimeDir.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/app/ScopedSettings.h"
+#include "tests/support/ui/AnswerModal.h"
+#include "tests/support/ui/AppTestMain.h"
+#include "tests/support/ui/BoxAnswers.h"
+#include "tests/support/ui/FolderChooserDriver.h"
+#include "tests/support/ui/ListBoxRows.h"
+#include "tests/support/ui/ShowActive.h"
 
-using formfixtures::BoxAnswers;
-using formfixtures::ScopedSettings;
+using fixtures::BoxAnswers;
+using fixtures::PathsOf;
+using fixtures::ScopedSettings;
+using fixtures::ShownTexts;
 
 namespace {
 
@@ -48,19 +60,6 @@ struct TTree {
   fixtures::TempDir dir;
 };
 
-QStringList Items(const TListBox& list) {
-  QStringList items;
-  for (const std::string& path : list.Paths()) items << QString::fromStdString(path);
-  return items;
-}
-
-QStringList Shown(const TListBox& list) {
-  QStringList texts;
-  for (int row = 0; row < list.Count(); ++row)
-    texts << list.model()->index(row, 0).data().toString();
-  return texts;
-}
-
 QStringList Sorted(QStringList list) {
   list.sort();
   return list;
@@ -87,7 +86,7 @@ class PaintWatch : public QObject {
 // A form on the settings above, shown and active, with the state before a refresh.
 std::unique_ptr<TForm1> PreparedForm() {
   auto form = std::make_unique<TForm1>();
-  if (!formfixtures::ShowActive(*form)) return nullptr;
+  if (!fixtures::ShowActive(*form)) return nullptr;
   form->ui.TextFileList->Assign({"old"});
   form->ui.Label7->setText(QStringLiteral("before"));
   form->ui.HitList->Assign({"earlier result"});
@@ -117,7 +116,7 @@ class TestFileList : public QObject {
   void subfolderSwitch();
 
  private:
-  formfixtures::PrivateRuntimeDir runtime_;
+  fixtures::PrivateRuntimeDir runtime_;
 };
 
 void TestFileList::initTestCase() {
@@ -234,7 +233,7 @@ void TestFileList::refresh() {
   if (focus == "Edit3" && !filter.isEmpty()) QCOMPARE(ui.Edit3->selectedText(), filter);
   QCOMPARE(ui.HitList->Count(), 1);
   if (mask.isEmpty()) {
-    QCOMPARE(Items(*ui.TextFileList), QStringList{"old"});
+    QCOMPARE(PathsOf(*ui.TextFileList), QStringList{"old"});
     QCOMPARE(ui.Label7->text(), QStringLiteral("before"));
     QCOMPARE(ui.PageControl1->currentWidget(), ui.TabSheet1);
     QCOMPARE(form->FindFile1->FileMask(), std::string("start.txt"));
@@ -250,7 +249,7 @@ void TestFileList::refresh() {
   for (const QString& file : files) {
     expected << (folder == "relative" ? file : prefix + file);
   }
-  const QStringList items = Items(*ui.TextFileList);
+  const QStringList items = PathsOf(*ui.TextFileList);
   QCOMPARE(Sorted(items), Sorted(expected));
   // In the collector's order, unsorted.
   QStringList collected;
@@ -258,7 +257,7 @@ void TestFileList::refresh() {
     collected << QString::fromStdString(path);
   }
   QCOMPARE(items, collected);
-  QCOMPARE(Shown(*ui.TextFileList), collected);
+  QCOMPARE(ShownTexts(*ui.TextFileList), collected);
   QCOMPARE(ui.TextFileList->ItemIndex(), -1);
   QVERIFY(ui.TextFileList->selectionModel()->selectedIndexes().isEmpty());
   QCOMPARE(ui.Label7->text(), QStringLiteral("Number Of Files In Directory: %1").arg(files.size()));
@@ -310,7 +309,7 @@ void TestFileList::realBoxes() {
     int icon = -1, buttons = 0, defaultButton = 0;
     QWidget* parent = nullptr;
   } box;
-  formfixtures::AnswerModal([&](QWidget* modal) {
+  fixtures::AnswerModal([&](QWidget* modal) {
     auto* shown = qobject_cast<QMessageBox*>(modal);
     if (shown == nullptr) {
       modal->close();
@@ -340,7 +339,7 @@ void TestFileList::realBoxes() {
   if (refreshed) QCOMPARE(form->FindFile1->FileMask(), std::string(".txt"));
   if (press == QMessageBox::No) {
     // The focus that the window gets back once the box is gone.
-    QVERIFY(formfixtures::ShowActive(*form));
+    QVERIFY(fixtures::ShowActive(*form));
     QCOMPARE(QApplication::focusWidget(), form->ui.Edit3);
   }
 }
@@ -393,7 +392,7 @@ void TestFileList::nameNotUtf8() {
   std::vector<std::string> kept;
   for (int row = 0; row < form.ui.TextFileList->Count(); ++row) {
     const std::string& bytes = form.ui.TextFileList->Path(row);
-    QCOMPARE(Shown(*form.ui.TextFileList).at(row),
+    QCOMPARE(ShownTexts(*form.ui.TextFileList).at(row),
              QFile::decodeName(QByteArray::fromStdString(bytes)));
     kept.push_back(bytes);
   }
@@ -432,7 +431,7 @@ void TestFileList::openFolder() {
   QCOMPARE(titles, QStringList{"Choose a folder with TXT files"});
   QCOMPARE(form->ui.txtFolder->text(), folder);
   // The new folder counts from the next refresh only.
-  QCOMPARE(Items(*form->ui.TextFileList), QStringList{"old"});
+  QCOMPARE(PathsOf(*form->ui.TextFileList), QStringList{"old"});
   QCOMPARE(form->ui.Label7->text(), QStringLiteral("before"));
   QCOMPARE(form->FindFile1->Path(), pathBefore);
   QCOMPARE(form->ui.PageControl1->currentWidget(), form->ui.TabSheet1);
@@ -454,13 +453,13 @@ void TestFileList::openFolderRealChooser() {
   QFETCH(QString, folder);
   ScopedSettings settings(StartSettings);
   TForm1 form;
-  QVERIFY(formfixtures::ShowActive(form));
+  QVERIFY(fixtures::ShowActive(form));
   form.ui.txtFolder->setText(QStringLiteral("/start/"));
   QString title;
-  formfixtures::AnswerModal([&](QWidget* chooser) {
+  fixtures::AnswerModal([&](QWidget* chooser) {
     title = chooser->windowTitle();
-    if (choose.isEmpty() || !chooserkit::Choose(chooser, QFile::encodeName(choose))) {
-      chooserkit::Cancel(chooser);
+    if (choose.isEmpty() || !fixtures::ChooseFolder(chooser, QFile::encodeName(choose))) {
+      fixtures::CancelChooser(chooser);
     }
   });
   form.btnOpenFolderClick();
@@ -472,12 +471,12 @@ void TestFileList::subfolderSwitch() {
   TTree tree;
   ScopedSettings settings("[General]\nInitialFolder=" + tree.dir.Path() + "\n");
   TForm1 form;
-  QVERIFY(formfixtures::ShowActive(form));
+  QVERIFY(fixtures::ShowActive(form));
   QCheckBox& box = *form.ui.CheckBox1;
   QVERIFY(box.isChecked());
   QVERIFY(form.FindFile1->InSubFolders());
   form.Button2Click();
-  const QStringList listed = Items(*form.ui.TextFileList);
+  const QStringList listed = PathsOf(*form.ui.TextFileList);
   QCOMPARE(listed.size(), 5);
 
   form.ui.PageControl1->setCurrentWidget(form.ui.TabSheet1);
@@ -504,7 +503,7 @@ void TestFileList::subfolderSwitch() {
     before = box.isChecked();
   }
   // The list stays as the last refresh made it.
-  QCOMPARE(Items(*form.ui.TextFileList), listed);
+  QCOMPARE(PathsOf(*form.ui.TextFileList), listed);
   form.Button2Click();
   QCOMPARE(form.ui.TextFileList->Count(), 4);
 }

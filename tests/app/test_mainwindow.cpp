@@ -1,14 +1,21 @@
 // The main window's layout: pages and their access keys, tab order, hidden labels, the page
 // it opens on, fixed control geometry and tooltips.
+#include <QFontInfo>
 #include <QHelpEvent>
+#include <QLabel>
+#include <QMap>
+#include <QTest>
 #include <QToolTip>
-#include <QtTest>
 
 #include "app/Unit1.h"
-#include "tests/app/FormFixtures.h"
-#include "tests/support/AppTestMain.h"
+#include "platform/ui/ListBox.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/PrivateRuntimeDir.h"
+#include "tests/support/app/ScopedSettings.h"
+#include "tests/support/ui/AppTestMain.h"
+#include "tests/support/ui/ShowActive.h"
 
-using formfixtures::ScopedSettings;
+using fixtures::ScopedSettings;
 
 namespace {
 
@@ -99,7 +106,7 @@ class TestMainWindow : public QObject {
   void linkLabels();
 
  private:
-  formfixtures::PrivateRuntimeDir runtime_;
+  fixtures::PrivateRuntimeDir runtime_;
 };
 
 void TestMainWindow::pages_data() {
@@ -143,7 +150,7 @@ void TestMainWindow::accessKeysSelectPages() {
   QFETCH(QString, page);
   ScopedSettings settings;
   TForm1 form;
-  QVERIFY(formfixtures::ShowActive(form));
+  QVERIFY(fixtures::ShowActive(form));
   form.ui.PageControl1->setCurrentIndex(startTab);
   QTest::keyClick(&form, Qt::Key(key), Qt::AltModifier);
   QCOMPARE(form.ui.PageControl1->currentWidget()->objectName(), page);
@@ -183,7 +190,7 @@ void TestMainWindow::tabOrder() {
   QCOMPARE(Names(onPage), order);
 
   // Tab from the page's tab goes through the page's controls and back to the tab.
-  QVERIFY(formfixtures::ShowActive(form));
+  QVERIFY(fixtures::ShowActive(form));
   form.ui.PageControl1->setCurrentWidget(pageWidget);
   form.ui.PageControl1->setFocus();
   QWidget* tabs = QApplication::focusWidget();
@@ -211,7 +218,7 @@ void TestMainWindow::busyLabelsHiddenRedBold() {
   QFETCH(QString, text);
   ScopedSettings settings;
   TForm1 form;
-  QVERIFY(formfixtures::ShowActive(form));
+  QVERIFY(fixtures::ShowActive(form));
   form.ui.PageControl1->setCurrentIndex(tab);
   auto* widget = form.findChild<QLabel*>(label);
   QVERIFY(widget != nullptr);
@@ -246,7 +253,7 @@ void TestMainWindow::openingPage() {
   ScopedSettings settings;
   if (hasFile) QVERIFY(fixtures::WriteFile(settings.Path(), contents.toStdString()));
   TForm1 form;
-  QVERIFY(formfixtures::ShowActive(form));
+  QVERIFY(fixtures::ShowActive(form));
   QCOMPARE(form.ui.PageControl1->currentWidget()->objectName(), page);
   QVERIFY(form.ui.PageControl1->currentWidget()->isVisible());
   QCOMPARE(form.ui.Label7->text(), count);
@@ -288,7 +295,7 @@ void TestMainWindow::storedGeometry() {
   QFETCH(QRect, geometry);
   ScopedSettings settings;
   TForm1 form;
-  QVERIFY(formfixtures::ShowActive(form));
+  QVERIFY(fixtures::ShowActive(form));
   auto* widget = form.findChild<QWidget*>(control);
   QVERIFY(widget != nullptr);
   QCOMPARE(widget->geometry(), geometry);
@@ -307,7 +314,7 @@ void TestMainWindow::geometryKeptOnResize() {
   QFETCH(bool, maximize);
   ScopedSettings settings;
   TForm1 form;
-  QVERIFY(formfixtures::ShowActive(form));
+  QVERIFY(fixtures::ShowActive(form));
   QWidget* client = form.centralWidget();
   const QMap<QString, QRect> before = Geometries(*client);
   QVERIFY(before.size() > 50);
@@ -372,7 +379,7 @@ void TestMainWindow::controlsKeptApart() {
   QFETCH(Boxes, stored);
   ScopedSettings settings;
   TForm1 form;
-  QVERIFY(formfixtures::ShowActive(form));
+  QVERIFY(fixtures::ShowActive(form));
   const auto* parentWidget = form.findChild<QWidget*>(parent);
   QVERIFY(parentWidget != nullptr);
   const QList<QWidget*> controls =
@@ -409,7 +416,7 @@ void TestMainWindow::framesEtched() {
   QFETCH(int, tab);
   ScopedSettings settings;
   TForm1 form;
-  QVERIFY(formfixtures::ShowActive(form));
+  QVERIFY(fixtures::ShowActive(form));
   form.ui.PageControl1->setCurrentIndex(tab);
   const auto* bevel = form.findChild<QWidget*>(frame);
   QVERIFY(bevel != nullptr);
@@ -441,7 +448,7 @@ void TestMainWindow::framesEtched() {
 void TestMainWindow::tooltips() {
   ScopedSettings settings;
   TForm1 form;
-  QVERIFY(formfixtures::ShowActive(form));
+  QVERIFY(fixtures::ShowActive(form));
   // Resting the pointer over a list: the tooltip event at its middle.
   const auto rest = [](TListBox& list) {
     QWidget* viewport = list.viewport();

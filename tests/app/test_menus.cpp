@@ -4,17 +4,23 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 #include "app/Unit1.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/URLLabel.h"
-#include "tests/app/AppTestKit.h"
-#include "tests/support/AppTestMain.h"
+#include "tests/support/PrivateRuntimeDir.h"
+#include "tests/support/app/AppWindows.h"
+#include "tests/support/app/ScopedSettings.h"
+#include "tests/support/ui/AppTestMain.h"
+#include "tests/support/ui/BoxAnswers.h"
+#include "tests/support/ui/ShellRecorder.h"
+#include "tests/support/ui/ShowActive.h"
 
-using formfixtures::BoxAnswers;
-using formfixtures::ScopedSettings;
+using fixtures::BoxAnswers;
+using fixtures::ScopedSettings;
 
 namespace {
 
@@ -47,7 +53,7 @@ class TestMenus : public QObject {
   void exitEndsLoop();
 
  private:
-  formfixtures::PrivateRuntimeDir runtimeDir_;
+  fixtures::PrivateRuntimeDir runtimeDir_;
 };
 
 void TestMenus::menuItems_data() {
@@ -65,7 +71,7 @@ void TestMenus::menuItems() {
   QFETCH(QStringList, captions);
 
   ScopedSettings settings;
-  apptest::Windows form;
+  fixtures::AppWindows form;
   const QWidget* widget = form->findChild<QWidget*>(menu);
   QVERIFY2(widget != nullptr, qPrintable(menu));
   QCOMPARE(Captions(*widget), captions);
@@ -73,7 +79,7 @@ void TestMenus::menuItems() {
 
 void TestMenus::itemsAndHandlers() {
   ScopedSettings settings;
-  apptest::Windows form;
+  fixtures::AppWindows form;
   // The bar holds the two menus, the pop-up the window's own two actions.
   const QList<QAction*> bar = form->ui.MainMenu->actions();
   QCOMPARE(bar.size(), 2);
@@ -91,9 +97,9 @@ void TestMenus::itemsAndHandlers() {
 
 void TestMenus::websiteItem() {
   ScopedSettings settings;
-  apptest::Windows form;
+  fixtures::AppWindows form;
   BoxAnswers answers;
-  apptest::ShellRecorder shell;
+  fixtures::ShellRecorder shell;
   form->ui.VisitBrelmontWebsite1->trigger();
   QCOMPARE(shell.urls.size(), std::size_t{1});
   QCOMPARE(shell.urls.front(), QUrl(QStringLiteral("https://brelmont.example/")));
@@ -119,14 +125,14 @@ void TestMenus::linkLabels() {
   QFETCH(QString, opened);
 
   ScopedSettings settings;
-  apptest::Windows form;
-  QVERIFY(formfixtures::ShowActive(*form));
+  fixtures::AppWindows form;
+  QVERIFY(fixtures::ShowActive(*form));
   auto* link = form->findChild<TacURLLabel*>(label);
   QVERIFY(link != nullptr);
   // A click opens the label's own text.
   if (gesture == LeftClick) QCOMPARE(link->text(), opened);
   BoxAnswers answers;
-  apptest::ShellRecorder shell;
+  fixtures::ShellRecorder shell;
   const QPoint inside = link->rect().center();
   switch (gesture) {
     case LeftClick:
@@ -150,8 +156,8 @@ void TestMenus::linkLabels() {
 
 void TestMenus::linkLabelLook() {
   ScopedSettings settings;
-  apptest::Windows form;
-  QVERIFY(formfixtures::ShowActive(*form));
+  fixtures::AppWindows form;
+  QVERIFY(fixtures::ShowActive(*form));
   TacURLLabel& link = *form->ui.acURLLabel1;
   QVERIFY(link.font().underline());
   QCOMPARE(link.cursor().shape(), Qt::PointingHandCursor);
@@ -176,8 +182,8 @@ void TestMenus::exitEndsLoop() {
 
   ScopedSettings settings;
   {
-    apptest::Windows form;
-    if (shown) QVERIFY(formfixtures::ShowActive(*form));
+    fixtures::AppWindows form;
+    if (shown) QVERIFY(fixtures::ShowActive(*form));
     form->ui.Edit1->setText(QStringLiteral("kept at exit"));
     auto* action = form->findChild<QAction*>(item);
     QVERIFY(action != nullptr);

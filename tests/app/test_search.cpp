@@ -2,21 +2,29 @@
 // texts and case flags, the closing notices, a run ended by an unreadable file, and the
 // refusal of texts too long for the scanner.
 #include <QApplication>
-#include <QtTest>
+#include <QMessageBox>
+#include <QTest>
 #include <string>
 #include <vector>
 
 #include "app/Unit1.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
-#include "tests/app/AppTestKit.h"
-#include "tests/support/AppTestMain.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/PrivateRuntimeDir.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/app/AppWindows.h"
+#include "tests/support/app/ScopedSettings.h"
+#include "tests/support/ui/AnswerMessageBox.h"
+#include "tests/support/ui/AppTestMain.h"
+#include "tests/support/ui/BoxAnswers.h"
+#include "tests/support/ui/ListBoxRows.h"
+#include "tests/support/ui/ShowActive.h"
 
-using apptest::PathsOf;
-using apptest::Texts;
-using formfixtures::BoxAnswers;
-using formfixtures::ScopedSettings;
+using fixtures::BoxAnswers;
+using fixtures::PathsOf;
+using fixtures::ScopedSettings;
+using fixtures::Texts;
 
 namespace {
 
@@ -39,7 +47,7 @@ QString Summary(int count) {
 // strings set.
 bool PrepareStep3(TForm1& form, const QString& edit1, const QString& edit2 = {}) {
   form.ui.PageControl1->setCurrentWidget(form.ui.TabSheet2);
-  if (!formfixtures::ShowActive(form)) return false;
+  if (!fixtures::ShowActive(form)) return false;
   form.ui.Button1->setFocus();
   form.ui.HitList->Assign({EarlierResult});
   form.ui.Edit1->setText(edit1);
@@ -65,7 +73,7 @@ std::vector<std::string> ListFiles(TForm1& form, const fixtures::TempDir& dir,
     fixtures::WriteFile(path, contents[i].toStdString());
     paths.push_back(path);
   }
-  apptest::AddPaths(*form.ui.TextFileList, paths);
+  fixtures::AddPaths(*form.ui.TextFileList, paths);
   return paths;
 }
 
@@ -97,7 +105,7 @@ class TestSearch : public QObject {
   void realErrorBox();
 
  private:
-  formfixtures::PrivateRuntimeDir runtimeDir_;
+  fixtures::PrivateRuntimeDir runtimeDir_;
 };
 
 void TestSearch::checks_data() {
@@ -152,7 +160,7 @@ void TestSearch::checks() {
 
   ScopedSettings settings;
   fixtures::TempDir dir;
-  apptest::Windows form;
+  fixtures::AppWindows form;
   QVERIFY(PrepareStep3(*form, edit1, edit2));
   std::vector<std::string> files;
   if (withFiles) files = ListFiles(*form, dir, {"here a*b and x? and cat\n"});
@@ -279,7 +287,7 @@ void TestSearch::hitRule() {
 
   ScopedSettings settings;
   fixtures::TempDir dir;
-  apptest::Windows form;
+  fixtures::AppWindows form;
   QVERIFY(PrepareStep3(*form, edit1, edit2));
   form->ui.CSensitive1->setChecked(case1);
   form->ui.PMatch1->setChecked(partial1);
@@ -314,7 +322,7 @@ void TestSearch::closingNotice() {
 
   ScopedSettings settings;
   fixtures::TempDir dir;
-  apptest::Windows form;
+  fixtures::AppWindows form;
   QVERIFY(PrepareStep3(*form, QStringLiteral("cat")));
   const std::vector<std::string> files = ListFiles(*form, dir, contents);
   // The run searches the list as it stands, not the folder now chosen.
@@ -344,13 +352,13 @@ void TestSearch::closingNotice() {
 void TestSearch::secondRunStartsAfresh() {
   ScopedSettings settings;
   fixtures::TempDir dir;
-  apptest::Windows form;
+  fixtures::AppWindows form;
   QVERIFY(PrepareStep3(*form, QStringLiteral("cat")));
   const std::vector<std::string> files = ListFiles(*form, dir, {"a cat", "a dog"});
   BoxAnswers answers;
   form->Button1Click();
   QCOMPARE(PathsOf(*form->ui.HitList), AsStrings({files[0]}));
-  apptest::ClickRow(*form->ui.HitList, 0);
+  fixtures::ClickRow(*form->ui.HitList, 0);
   QCOMPARE(form->ui.Label25->text(), QStringLiteral("5 Bytes"));
   const QString created = form->ui.Label23->text();
   const QString written = form->ui.Label4->text();
@@ -388,7 +396,7 @@ void TestSearch::unreadableFileEndsRun() {
 
   ScopedSettings settings;
   fixtures::TempDir dir;
-  apptest::Windows form;
+  fixtures::AppWindows form;
   QVERIFY(PrepareStep3(*form, QStringLiteral("cat"), QStringLiteral("sat")));
   QVERIFY(fixtures::MakeDir(dir / "folder.txt"));
   const std::string first = dir / "first.txt";
@@ -396,7 +404,7 @@ void TestSearch::unreadableFileEndsRun() {
   const std::string last = dir / "last.txt";
   QVERIFY(fixtures::WriteFile(first, "the cat sat"));
   QVERIFY(fixtures::WriteFile(last, "the cat sat"));
-  apptest::AddPaths(*form->ui.TextFileList, {first, bad, last});
+  fixtures::AddPaths(*form->ui.TextFileList, {first, bad, last});
 
   BoxAnswers answers;
   form->ui.Button1->click();  // through the guard, as the user's click goes
@@ -444,7 +452,7 @@ void TestSearch::tooLongText() {
 
   ScopedSettings settings;
   fixtures::TempDir dir;
-  apptest::Windows form;
+  fixtures::AppWindows form;
   QVERIFY(edit == 1 ? PrepareStep3(*form, text) : PrepareStep3(*form, "hello", text));
   (edit == 1 ? form->ui.PMatch1 : form->ui.PMatch2)->setChecked(partial);
   ListFiles(*form, dir, {"hello world"});
@@ -469,10 +477,10 @@ void TestSearch::tooLongText() {
 void TestSearch::realNoticeAndSummary() {
   ScopedSettings settings;
   fixtures::TempDir dir;
-  apptest::Windows form;
+  fixtures::AppWindows form;
   QVERIFY(PrepareStep3(*form, QString()));
-  apptest::SeenBox seen;
-  apptest::AnswerNextBox(QMessageBox::Ok, seen);
+  fixtures::SeenBox seen;
+  fixtures::AnswerNextBox(QMessageBox::Ok, seen);
   form->ui.Button1->click();
   QVERIFY(seen.Shown);
   QCOMPARE(seen.Title, QString::fromStdString(Application().Title()));
@@ -484,8 +492,8 @@ void TestSearch::realNoticeAndSummary() {
   form->ui.Edit1->setText(QStringLiteral("cat"));
   ListFiles(*form, dir, {"a cat"});
   QWidget* pageWhileUp = nullptr;
-  apptest::AnswerNextBox(QMessageBox::Ok, seen,
-                         [&] { pageWhileUp = form->ui.PageControl1->currentWidget(); });
+  fixtures::AnswerNextBox(QMessageBox::Ok, seen,
+                          [&] { pageWhileUp = form->ui.PageControl1->currentWidget(); });
   form->ui.Button1->click();
   QCOMPARE(seen.Text, Summary(1));
   QCOMPARE(pageWhileUp, form->ui.TabSheet3);
@@ -495,11 +503,11 @@ void TestSearch::realNoticeAndSummary() {
 void TestSearch::realQuestionAnsweredNo() {
   ScopedSettings settings;
   fixtures::TempDir dir;
-  apptest::Windows form;
+  fixtures::AppWindows form;
   QVERIFY(PrepareStep3(*form, QStringLiteral("a*b")));
   ListFiles(*form, dir, {"a*b"});
-  apptest::SeenBox seen;
-  apptest::AnswerNextBox(QMessageBox::No, seen);
+  fixtures::SeenBox seen;
+  fixtures::AnswerNextBox(QMessageBox::No, seen);
   form->ui.Button1->click();
   QVERIFY(seen.Shown);
   QCOMPARE(seen.Title, QStringLiteral("Information"));
@@ -516,11 +524,11 @@ void TestSearch::realQuestionAnsweredNo() {
 void TestSearch::realErrorBox() {
   ScopedSettings settings;
   fixtures::TempDir dir;
-  apptest::Windows form;
+  fixtures::AppWindows form;
   QVERIFY(PrepareStep3(*form, QStringLiteral("cat")));
-  apptest::AddPaths(*form->ui.TextFileList, {dir / "gone.txt"});
-  apptest::SeenBox seen;
-  apptest::AnswerNextBox(QMessageBox::Ok, seen);
+  fixtures::AddPaths(*form->ui.TextFileList, {dir / "gone.txt"});
+  fixtures::SeenBox seen;
+  fixtures::AnswerNextBox(QMessageBox::Ok, seen);
   form->ui.Button1->click();
   QVERIFY(seen.Shown);
   QCOMPARE(seen.Title, QString::fromStdString(Application().Title()));

@@ -3,10 +3,13 @@
 #include <sys/stat.h>
 
 #include <QAccessible>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -18,15 +21,20 @@
 #include "platform/runtime/Paths.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/WindowStyle.h"
-#include "tests/app/AppTestKit.h"
-#include "tests/app/FormFixtures.h"
-#include "tests/app/SettingsValues.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/PrivateRuntimeDir.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/app/ScopedSettings.h"
+#include "tests/support/app/SettingsValues.h"
+#include "tests/support/ui/AnswerModal.h"
+#include "tests/support/ui/BoxAnswers.h"
+#include "tests/support/ui/ListBoxRows.h"
 
-using formfixtures::BoxAnswers;
-using formfixtures::Held;
-using formfixtures::Hold;
-using formfixtures::ScopedSettings;
-using formfixtures::TNine;
+using fixtures::BoxAnswers;
+using fixtures::Held;
+using fixtures::Hold;
+using fixtures::ScopedSettings;
+using fixtures::TNine;
 
 namespace {
 
@@ -66,7 +74,7 @@ class TestSettings : public QObject {
   void unwritableRealBoxes();
 
  private:
-  formfixtures::PrivateRuntimeDir runtime_;
+  fixtures::PrivateRuntimeDir runtime_;
 };
 
 void TestSettings::initTestCase() {
@@ -355,13 +363,13 @@ void TestSettings::keptBytesReachFilterAndSearch() {
     QCOMPARE(form.ui.Edit3->text(), QStringLiteral("caf\ufffd*"));
     QCOMPARE(form.FindFile1->FileMask(), std::string("caf\xe9*.txt"));
     form.Button2Click();
-    QCOMPARE(apptest::PathsOf(*form.ui.TextFileList),
+    QCOMPARE(fixtures::PathsOf(*form.ui.TextFileList),
              QStringList{QString::fromStdString(folder / "caf\xe9.txt")});
     form.Button1Click();
-    QCOMPARE(apptest::PathsOf(*form.ui.HitList),
+    QCOMPARE(fixtures::PathsOf(*form.ui.HitList),
              QStringList{QString::fromStdString(folder / "caf\xe9.txt")});
   }
-  QCOMPARE(apptest::Texts(boxes.shown),
+  QCOMPARE(fixtures::Texts(boxes.shown),
            QStringList{"Search Completed.  1 matching records found."});
   const QByteArray written = settings.Contents();
   QVERIFY2(written.contains("\nFileMask=caf\xe9*\n") && written.contains("\nTextToFind=caf\xe9\n"),
@@ -516,10 +524,10 @@ void TestSettings::unwritableRealBoxes() {
                   int(box->icon()), int(box->standardButtons())};
     box->button(QMessageBox::Ok)->click();
   };
-  formfixtures::AnswerModal(answer);
+  fixtures::AnswerModal(answer);
   auto form = std::make_unique<TForm1>();
   QCOMPARE(seen.size(), 1);
-  formfixtures::AnswerModal(answer);
+  fixtures::AnswerModal(answer);
   form.reset();
   QCOMPARE(seen.size(), 2);
   const QString expected = QString::fromStdString("Unable to write to " + path + ".");

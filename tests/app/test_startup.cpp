@@ -2,12 +2,11 @@
 // object itself): the order of the steps, what holds at each of them, the settings file
 // written at exit, and a second copy that ends without showing a window.
 #include <QResource>
-#include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <chrono>
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "app/Program.h"
 #include "app/Settings.h"
@@ -19,8 +18,10 @@
 #include "platform/ui/LifecycleTrace.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OneInstance.h"
-#include "tests/app/FormFixtures.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/PrivateRuntimeDir.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/ui/BoxAnswers.h"
 
 namespace {
 
@@ -70,14 +71,13 @@ class TestStartup : public QObject {
   // as the about window exists.
   int Run(TRun& run, bool terminate);
 
-  QTemporaryDir runtime_;
+  fixtures::PrivateRuntimeDir runtime_;
   fixtures::TempDir folder_;
   std::string settingsPath_;
 };
 
 void TestStartup::initTestCase() {
-  QVERIFY(runtime_.isValid());
-  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
+  QVERIFY(runtime_.IsValid());
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   settingsPath_ = folder_ / "tarnwick.ini";
   SetSettingsPathOverride(settingsPath_);
@@ -171,7 +171,7 @@ void TestStartup::damagedSplashPicture() {
   // The program's own pictures give way to a resource file whose splash picture is damaged.
   Q_CLEANUP_RESOURCE(forms);
   QVERIFY(QResource::registerResource(QStringLiteral(DAMAGED_SPLASH_RESOURCES)));
-  formfixtures::BoxAnswers answers;
+  fixtures::BoxAnswers answers;
   TRun run;
   const int code = Run(run, true);
   QResource::unregisterResource(QStringLiteral(DAMAGED_SPLASH_RESOURCES));

@@ -6,16 +6,20 @@
 #include <QCursor>
 #include <QMenu>
 #include <QSystemTrayIcon>
-#include <QtTest>
+#include <QTest>
 
 #include "app/Unit1.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TrayIcon.h"
-#include "tests/app/AppTestKit.h"
-#include "tests/support/AppTestMain.h"
+#include "tests/support/PrivateRuntimeDir.h"
+#include "tests/support/app/AppWindows.h"
+#include "tests/support/app/ScopedSettings.h"
+#include "tests/support/ui/AppTestMain.h"
+#include "tests/support/ui/BoxAnswers.h"
+#include "tests/support/ui/ShowActive.h"
 
-using formfixtures::BoxAnswers;
-using formfixtures::ScopedSettings;
+using fixtures::BoxAnswers;
+using fixtures::ScopedSettings;
 
 namespace {
 
@@ -68,7 +72,7 @@ class TestTray : public QObject {
   void noRestoreOnceEnding();
 
  private:
-  formfixtures::PrivateRuntimeDir runtimeDir_;
+  fixtures::PrivateRuntimeDir runtimeDir_;
 };
 
 void TestTray::initTestCase() {
@@ -110,8 +114,8 @@ void TestTray::menuWhereReleased() {
   QFETCH(bool, drawnByDesktop);
 
   ScopedSettings settings;
-  apptest::Windows form;
-  QVERIFY(formfixtures::ShowActive(*form));
+  fixtures::AppWindows form;
+  QVERIFY(fixtures::ShowActive(*form));
   const QPoint released(120, 90);
   if (drawnByDesktop) {
     // Such a desktop asks for the menu once the click is over, with the pointer where it was.
@@ -136,8 +140,8 @@ void TestTray::restoreItemFollowsWindow() {
   QFETCH(bool, shown);
 
   ScopedSettings settings;
-  apptest::Windows form;
-  QVERIFY(formfixtures::ShowActive(*form));
+  fixtures::AppWindows form;
+  QVERIFY(fixtures::ShowActive(*form));
   if (!shown) form->hide();
   const RestoreItemState state = OpenPopup(*form);
   ClosePopup(*form);
@@ -156,8 +160,8 @@ void TestTray::minimizeStaysOnTaskbar() {
   QFETCH(bool, byApplication);
 
   ScopedSettings settings;
-  apptest::Windows form;
-  QVERIFY(formfixtures::ShowActive(*form));
+  fixtures::AppWindows form;
+  QVERIFY(fixtures::ShowActive(*form));
   QCOMPARE(Application().MainForm(), static_cast<QWidget*>(&*form));
 
   QVERIFY(TrayIconOf(*form) != nullptr);
@@ -181,8 +185,8 @@ void TestTray::minimizeStaysOnTaskbar() {
 
 void TestTray::doubleClickKeepsShownWindow() {
   ScopedSettings settings;
-  apptest::Windows form;
-  QVERIFY(formfixtures::ShowActive(*form));
+  fixtures::AppWindows form;
+  QVERIFY(fixtures::ShowActive(*form));
   form->acTrayIcon1->DoubleClick();
   form->acTrayIcon1->HideToTray();
   QVERIFY(form->isVisible());
@@ -201,8 +205,8 @@ void TestTray::restoreStepShowsHiddenWindow() {
   QFETCH(int, restore);
 
   ScopedSettings settings;
-  apptest::Windows form;
-  QVERIFY(formfixtures::ShowActive(*form));
+  fixtures::AppWindows form;
+  QVERIFY(fixtures::ShowActive(*form));
   const QPoint place = form->pos();
   form->hide();
   BoxAnswers answers;
@@ -230,8 +234,8 @@ void TestTray::restoreStepShowsHiddenWindow() {
 
 void TestTray::restoreItemHandler() {
   ScopedSettings settings;
-  apptest::Windows form;
-  QVERIFY(formfixtures::ShowActive(*form));
+  fixtures::AppWindows form;
+  QVERIFY(fixtures::ShowActive(*form));
   // Not minimized: nothing happens.
   form->RestoreMainForm1Click();
   QVERIFY(form->isVisible());
@@ -246,8 +250,8 @@ void TestTray::restoreItemHandler() {
 
 void TestTray::noRestoreOnceEnding() {
   ScopedSettings settings;
-  apptest::Windows form;
-  QVERIFY(formfixtures::ShowActive(*form));
+  fixtures::AppWindows form;
+  QVERIFY(fixtures::ShowActive(*form));
   form->hide();
   form->ui.Exit1->trigger();
   QTRY_VERIFY(Application().Terminated());

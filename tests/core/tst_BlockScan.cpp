@@ -1,18 +1,19 @@
 // The scanner's block loop over a source in memory: the block structure and the overlap at
 // the scanner's block length and at 8 bytes, texts of a block or longer, and sources that
 // shrink, grow or fail during a scan.
-#include <QtTest>
+#include <QTest>
 #include <cstdint>
 #include <string>
 
 #include "core/BlockScan.h"
 #include "platform/runtime/Exceptions.h"
-#include "tests/core/MemoryReader.h"
-#include "tests/core/ScanTexts.h"
+#include "tests/support/core/MemoryReader.h"
+#include "tests/support/core/ScanTexts.h"
 
-using scantexts::Lower;
-using scantexts::MakeContent;
-using scantexts::MakeText;
+using fixtures::Lower;
+using fixtures::MakeContent;
+using fixtures::MakeText;
+using fixtures::TMemoryReader;
 
 namespace {
 
@@ -50,7 +51,7 @@ class TestBlockScan : public QObject {
 };
 
 void TestBlockScan::blocks_data() {
-  scantexts::AddBlockRows();
+  fixtures::AddBlockRows();
 }
 
 void TestBlockScan::blocks() {

@@ -3,8 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QtTest>
-#include <cstdlib>
+#include <QFile>
+#include <QTest>
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -12,8 +13,10 @@
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Paths.h"
-#include "tests/support/Environment.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/RemoveTree.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/ZoneScope.h"
 
 using fixtures::ZoneScope;
 

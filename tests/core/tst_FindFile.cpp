@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -20,9 +20,11 @@
 #include <vector>
 
 #include "core/FindFile.h"
-#include "platform/runtime/Attributes.h"
 #include "platform/runtime/Paths.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/AsNobody.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/RemoveTree.h"
+#include "tests/support/TempDir.h"
 
 Q_DECLARE_METATYPE(TFileAttr)
 
@@ -75,7 +77,7 @@ int HoldsForUser(const fixtures::TempDir& dir, const std::function<bool()>& chec
   if (chmod(dir.Path().c_str(), 0755) != 0) return -1;
   const pid_t child = fork();
   if (child == 0) {
-    const bool dropped = setgid(65534) == 0 && setuid(65534) == 0;
+    const bool dropped = setgid(fixtures::Nobody) == 0 && setuid(fixtures::Nobody) == 0;
     _exit(!dropped ? 2 : check() ? 0 : 1);
   }
   int status = 0;

@@ -1,16 +1,16 @@
 // Every allocation failure in the search core raises EOutOfMemory, never std::bad_alloc, and
 // leaves no wrong result behind: each call below is run with each of its allocations failing
 // in turn.
-#include <QtTest>
-#include <functional>
+#include <QTest>
 #include <map>
 #include <string>
 
 #include "core/FileInfo.h"
 #include "core/FindFile.h"
 #include "core/TextScanner.h"
-#include "tests/runtime/FailingAllocator.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/FailingAllocator.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/TempDir.h"
 
 class TestCoreOutOfMemory : public QObject {
   Q_OBJECT
@@ -22,7 +22,7 @@ class TestCoreOutOfMemory : public QObject {
 
  private:
   fixtures::TempDir dir_;
-  std::map<QString, failing::Case> cases_;
+  std::map<QString, fixtures::AllocationCase> cases_;
   // What the calls leave for their descriptions.
   std::string text_;
   std::int64_t number_ = 0;
@@ -37,7 +37,7 @@ void TestCoreOutOfMemory::initTestCase() {
   const std::string folder = dir_ / "a-folder-with-a-name-long-enough-to-allocate";
   const std::string file = folder + "/the-first-file-with-a-long-name.txt";
   QVERIFY(fixtures::MakeDir(folder));
-  QVERIFY(fixtures::WriteFile(file, std::string(40000, '.') + "the needle"));
+  QVERIFY(fixtures::WriteFile(file, std::string(40000, '.').append("the needle")));
   QVERIFY(fixtures::MakeDir(folder + "/a-subfolder-with-a-long-name-too"));
   QVERIFY(fixtures::WriteFile(folder + "/a-subfolder-with-a-long-name-too/another-file.txt", "x"));
   QVERIFY(fixtures::MakeLink("/proc", folder + "/a-link-to-the-proc-file-system"));
@@ -103,8 +103,8 @@ void TestCoreOutOfMemory::eachAllocationFailing_data() {
 
 void TestCoreOutOfMemory::eachAllocationFailing() {
   QFETCH(QString, name);
-  const failing::Case& c = cases_.at(name);
-  const std::string problem = failing::EveryAllocationFailing(c.call, c.describe);
+  const fixtures::AllocationCase& c = cases_.at(name);
+  const std::string problem = fixtures::EveryAllocationFailing(c.call, c.describe);
   QVERIFY2(problem.empty(), problem.c_str());
 }
 

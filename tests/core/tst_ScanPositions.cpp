@@ -3,7 +3,7 @@
 // match at every offset around the vector groups and around the end of a block, among near
 // misses, for each kind of byte that case folding treats apart; and data so repetitive that
 // the filter hands over to memmem.
-#include <QtTest>
+#include <QTest>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,7 +12,9 @@
 #include "core/BlockSearch.h"
 #include "core/TextScanner.h"
 #include "platform/runtime/UpperCase.h"
-#include "tests/core/MemoryReader.h"
+#include "tests/support/core/MemoryReader.h"
+
+using fixtures::TMemoryReader;
 
 Q_DECLARE_METATYPE(TSearchMethod)
 

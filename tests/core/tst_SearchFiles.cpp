@@ -1,18 +1,20 @@
 // The search of a list side by side: the result of a search in list order whatever the
 // threads do, the error of the first failing row in list order with the hits before it, a
 // failure that a retry alone clears, and real files through the scanner.
-#include <QtTest>
+#include <QTest>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/SearchFiles.h"
 #include "platform/runtime/Exceptions.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

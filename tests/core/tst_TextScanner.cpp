@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QtTest>
+#include <QTest>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -16,12 +16,13 @@
 
 #include "core/TextScanner.h"
 #include "platform/runtime/Exceptions.h"
-#include "tests/core/ScanTexts.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/core/ScanTexts.h"
 
-using scantexts::Lower;
-using scantexts::MakeContent;
-using scantexts::MakeText;
+using fixtures::Lower;
+using fixtures::MakeContent;
+using fixtures::MakeText;
 
 namespace {
 
@@ -82,7 +83,7 @@ class TestTextScanner : public QObject {
 };
 
 void TestTextScanner::blocks_data() {
-  scantexts::AddBlockRows();
+  fixtures::AddBlockRows();
 }
 
 void TestTextScanner::blocks() {

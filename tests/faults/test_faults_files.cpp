@@ -3,12 +3,13 @@
 // sockets, files changed between the listing and the search or while they are searched, and a
 // sparse file above 4 GiB. Each goes through the refresh, the search, the details and the
 // open request of the main window, and ends with its proper result or a clear message.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
+#include <QTest>
 #include <QUrl>
-#include <QtTest>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -18,15 +19,23 @@
 #include "platform/ui/LocalText.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PathLabel.h"
-#include "tests/app/AppTestKit.h"
-#include "tests/faults/FaultKit.h"
-#include "tests/support/AppTestMain.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/AsNobody.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/FolderChain.h"
+#include "tests/support/HangGuard.h"
+#include "tests/support/PrivateRuntimeDir.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/app/AppWindows.h"
+#include "tests/support/app/ScopedSettings.h"
+#include "tests/support/ui/AppTestMain.h"
+#include "tests/support/ui/BoxAnswers.h"
+#include "tests/support/ui/ListBoxRows.h"
+#include "tests/support/ui/ShellRecorder.h"
 
-using apptest::Texts;
-using faultkit::Bytes;
-using formfixtures::BoxAnswers;
-using formfixtures::ScopedSettings;
+using fixtures::BoxAnswers;
+using fixtures::Bytes;
+using fixtures::ScopedSettings;
+using fixtures::Texts;
 
 namespace {
 
@@ -89,7 +98,7 @@ class TestFaultsFiles : public QObject {
   void sparseAbove4GiB();
 
  private:
-  formfixtures::PrivateRuntimeDir runtimeDir_;
+  fixtures::PrivateRuntimeDir runtimeDir_;
 };
 
 void TestFaultsFiles::initTestCase() {
@@ -117,24 +126,24 @@ void TestFaultsFiles::oddNames() {
   fixtures::TempDir dir;
   const std::string path = dir / name.toStdString();
   QVERIFY(fixtures::WriteFile(path, Content));
-  apptest::Windows form;
+  fixtures::AppWindows form;
   BoxAnswers answers;
-  apptest::ShellRecorder shell;
+  fixtures::ShellRecorder shell;
 
   Refresh(*form, dir.Path());
   QCOMPARE(Bytes(*form->ui.TextFileList), QList<QByteArray>{B(path)});
-  QCOMPARE(apptest::ShownTexts(*form->ui.TextFileList), QStringList{QFile::decodeName(B(path))});
+  QCOMPARE(fixtures::ShownTexts(*form->ui.TextFileList), QStringList{QFile::decodeName(B(path))});
   QCOMPARE(form->ui.Label7->text(), QStringLiteral("Number Of Files In Directory: 1"));
 
   Search(*form, QStringLiteral("NEEDLE"));
   QCOMPARE(Bytes(*form->ui.HitList), QList<QByteArray>{B(path)});
 
-  apptest::ClickRow(*form->ui.HitList, 0);
+  fixtures::ClickRow(*form->ui.HitList, 0);
   QCOMPARE(form->ui.Label25->text(), QStringLiteral("%1 Bytes").arg(Content.size()));
   QVERIFY(form->ui.Label23->text() != QLatin1String(" "));
   QVERIFY(form->ui.Label4->text() != QLatin1String(" "));
   form->HitListDblClick();
-  apptest::SelectRow(*form->ui.TextFileList, 0);
+  fixtures::SelectRow(*form->ui.TextFileList, 0);
   form->TextFileListDblClick();
 
   QCOMPARE(Texts(answers.shown), QStringList{Summary(1)});
@@ -148,12 +157,12 @@ void TestFaultsFiles::pathsPastTheLimit() {
   ScopedSettings settings;
   fixtures::TempDir dir;
   const std::vector<std::string> files =
-      faultkit::MakeChain(dir.Path(), std::string(250, 'd'), 20, Content);
+      fixtures::MakeChain(dir.Path(), std::string(250, 'd'), 20, Content);
   QCOMPARE(files.size(), std::size_t{20});
   QVERIFY(files.back().size() > 4096);
-  apptest::Windows form;
+  fixtures::AppWindows form;
   BoxAnswers answers;
-  apptest::ShellRecorder shell;
+  fixtures::ShellRecorder shell;
 
   Refresh(*form, dir.Path());
   QCOMPARE(Bytes(*form->ui.TextFileList), Bytes(files));
@@ -161,7 +170,7 @@ void TestFaultsFiles::pathsPastTheLimit() {
   QCOMPARE(Bytes(*form->ui.HitList), Bytes(files));
   QCOMPARE(Texts(answers.shown), QStringList{Summary(20)});
 
-  apptest::ClickRow(*form->ui.HitList, 19);
+  fixtures::ClickRow(*form->ui.HitList, 19);
   QCOMPARE(form->ui.Label25->text(), QStringLiteral("%1 Bytes").arg(Content.size()));
   QVERIFY(form->ui.Label4->text() != QLatin1String(" "));
   form->HitListDblClick();
@@ -190,9 +199,9 @@ void TestFaultsFiles::pathsPastTheLimit() {
   QCOMPARE(Texts(answers.shown), QStringList{"File not found."});
   QCOMPARE(Bytes(*form->ui.HitList),
            Bytes(std::vector<std::string>(files.begin(), files.end() - 1)));
-  apptest::AddPaths(*form->ui.HitList, {files.back()});
+  fixtures::AddPaths(*form->ui.HitList, {files.back()});
   answers.shown.clear();
-  apptest::ClickRow(*form->ui.HitList, 19);
+  fixtures::ClickRow(*form->ui.HitList, 19);
   QCOMPARE(Texts(answers.shown),
            QStringList{FromLocal("TextFile: \r\n" + files.back() + "\r\ndoes not exist!")});
 }
@@ -213,12 +222,12 @@ void TestFaultsFiles::specialEntries() {
   QVERIFY(fixtures::MakeLink("../sub", dir / "sub/again"));
   QVERIFY(fixtures::MakeFifo(dir / "fifo.txt"));
   QVERIFY(fixtures::MakeSocket(dir / "sock.txt"));
-  apptest::Windows form;
+  fixtures::AppWindows form;
   BoxAnswers answers;
-  apptest::ShellRecorder shell;
+  fixtures::ShellRecorder shell;
 
   {
-    const faultkit::HangGuard guard(60, "refresh over loops, FIFO and socket");
+    const fixtures::HangGuard guard(60, "refresh over loops, FIFO and socket");
     Refresh(*form, dir.Path());
   }
   QList<QByteArray> listed = Bytes(*form->ui.TextFileList);
@@ -227,9 +236,9 @@ void TestFaultsFiles::specialEntries() {
   QVERIFY(answers.shown.empty());
 
   // Put into the list by hand, the FIFO and the socket give no bytes: no hit, no hang.
-  apptest::AddPaths(*form->ui.TextFileList, {dir / "fifo.txt", dir / "sock.txt"});
+  fixtures::AddPaths(*form->ui.TextFileList, {dir / "fifo.txt", dir / "sock.txt"});
   {
-    const faultkit::HangGuard guard(60, "search through a FIFO and a socket");
+    const fixtures::HangGuard guard(60, "search through a FIFO and a socket");
     Search(*form, QStringLiteral("needle"));
   }
   QList<QByteArray> hits = Bytes(*form->ui.HitList);
@@ -239,10 +248,10 @@ void TestFaultsFiles::specialEntries() {
 
   // Their details and the open request do not wait for a writer either.
   answers.shown.clear();
-  apptest::AddPaths(*form->ui.HitList, {dir / "fifo.txt"});
+  fixtures::AddPaths(*form->ui.HitList, {dir / "fifo.txt"});
   {
-    const faultkit::HangGuard guard(60, "details of a FIFO");
-    apptest::ClickRow(*form->ui.HitList, form->ui.HitList->Count() - 1);
+    const fixtures::HangGuard guard(60, "details of a FIFO");
+    fixtures::ClickRow(*form->ui.HitList, form->ui.HitList->Count() - 1);
     form->HitListDblClick();
   }
   QCOMPARE(form->ui.Label25->text(), QStringLiteral("0 Bytes"));
@@ -264,10 +273,10 @@ void TestFaultsFiles::unreadable() {
   QVERIFY(fixtures::WriteFile(dir / "closed/inside.txt", Content));
   QCOMPARE(chmod((dir / "locked.txt").c_str(), 0), 0);
   QCOMPARE(chmod((dir / "closed").c_str(), 0), 0);
-  apptest::Windows form;
+  fixtures::AppWindows form;
   BoxAnswers answers;
   {
-    const faultkit::AsNobody nobody;
+    const fixtures::AsNobody nobody;
     if (!nobody.Ok()) QSKIP("cannot act as the user nobody here");
     Refresh(*form, dir.Path());
     QList<QByteArray> listed = Bytes(*form->ui.TextFileList);
@@ -282,8 +291,8 @@ void TestFaultsFiles::unreadable() {
     QCOMPARE(Bytes(*form->ui.HitList), Bytes(*form->ui.TextFileList).mid(0, locked));
 
     answers.shown.clear();
-    apptest::AddPaths(*form->ui.HitList, {dir / "locked.txt"});
-    apptest::ClickRow(*form->ui.HitList, form->ui.HitList->Count() - 1);
+    fixtures::AddPaths(*form->ui.HitList, {dir / "locked.txt"});
+    fixtures::ClickRow(*form->ui.HitList, form->ui.HitList->Count() - 1);
     QCOMPARE(form->ui.Label25->text(), QStringLiteral("%1 Bytes").arg(Content.size()));
     QCOMPARE(form->ui.Label23->text(), QStringLiteral(" "));
     QCOMPARE(form->ui.Label4->text(), QStringLiteral(" "));
@@ -320,7 +329,7 @@ void TestFaultsFiles::changedAfterListing() {
   const std::string target = dir / "sub/target.txt";
   QVERIFY(fixtures::WriteFile(target, Content));
   QVERIFY(fixtures::WriteFile(dir / "sub/other.txt", Content));
-  apptest::Windows form;
+  fixtures::AppWindows form;
   BoxAnswers answers;
   Refresh(*form, dir.Path());
   const QList<QByteArray> listed = Bytes(*form->ui.TextFileList);
@@ -336,7 +345,7 @@ void TestFaultsFiles::changedAfterListing() {
   if (change == "emptied") QVERIFY(fixtures::WriteFile(target, ""));
 
   {
-    const faultkit::HangGuard guard(60, "search over a changed list");
+    const fixtures::HangGuard guard(60, "search over a changed list");
     Search(*form, QStringLiteral("needle"));
   }
   // The first listed file that the change reaches.
@@ -369,11 +378,11 @@ void TestFaultsFiles::changingWhileSearched() {
   fixtures::TempDir dir;
   const std::string changing = dir / "changing.txt";
   const std::string steady = dir / "steady.txt";
-  const std::string big = std::string(100000, 'x') + " needle " + std::string(100000, 'y');
+  const std::string big = std::string(100000, 'x').append(" needle ").append(100000, 'y');
   QVERIFY(fixtures::WriteFile(changing, big));
   QVERIFY(fixtures::WriteFile(steady, Content));
-  apptest::Windows form;
-  apptest::AddPaths(*form->ui.TextFileList, {changing, steady});
+  fixtures::AppWindows form;
+  fixtures::AddPaths(*form->ui.TextFileList, {changing, steady});
   BoxAnswers answers;
 
   std::atomic<bool> stop{false};
@@ -390,7 +399,7 @@ void TestFaultsFiles::changingWhileSearched() {
     }
   });
   {
-    const faultkit::HangGuard guard(120, "searches of a changing file");
+    const fixtures::HangGuard guard(120, "searches of a changing file");
     for (int run = 0; run < 200; ++run) Search(*form, QStringLiteral("needle"));
   }
   stop = true;
@@ -410,14 +419,14 @@ void TestFaultsFiles::sparseAbove4GiB() {
   fixtures::TempDir dir;
   const std::string path = dir / "large.txt";
   const long long size = (5LL << 30) + 100;
-  if (!faultkit::MakeSparse(path, size, 10, "needle")) QSKIP("no sparse file of 5 GiB here");
-  apptest::Windows form;
+  if (!fixtures::MakeSparse(path, size, 10, "needle")) QSKIP("no sparse file of 5 GiB here");
+  fixtures::AppWindows form;
   BoxAnswers answers;
   Refresh(*form, dir.Path());
   QCOMPARE(Bytes(*form->ui.TextFileList), QList<QByteArray>{B(path)});
   Search(*form, QStringLiteral("needle"));
   QCOMPARE(Bytes(*form->ui.HitList), QList<QByteArray>{B(path)});
-  apptest::ClickRow(*form->ui.HitList, 0);
+  fixtures::ClickRow(*form->ui.HitList, 0);
   QCOMPARE(form->ui.Label25->text(), QStringLiteral("5368709220 Bytes"));
   QCOMPARE(Texts(answers.shown), QStringList{Summary(1)});
 }

@@ -3,21 +3,24 @@
 // byte of 0x80 or above that is not part of a UTF-8 sequence: it holds U+FFFD instead, and the run
 // searches for that character's three bytes. (Texts at the scanner's length limit are refused by
 // the run's own checks, tested beside the run.)
-#include <QtTest>
+#include <QTest>
 #include <string>
 
 #include "app/Unit1.h"
 #include "platform/ui/LocalText.h"
-#include "platform/ui/MessageBox.h"
-#include "tests/app/AppTestKit.h"
-#include "tests/faults/FaultKit.h"
-#include "tests/support/AppTestMain.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/PrivateRuntimeDir.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/app/AppWindows.h"
+#include "tests/support/app/ScopedSettings.h"
+#include "tests/support/ui/AppTestMain.h"
+#include "tests/support/ui/BoxAnswers.h"
+#include "tests/support/ui/ListBoxRows.h"
 
-using apptest::Texts;
-using faultkit::Bytes;
-using formfixtures::BoxAnswers;
-using formfixtures::ScopedSettings;
+using fixtures::BoxAnswers;
+using fixtures::Bytes;
+using fixtures::ScopedSettings;
+using fixtures::Texts;
 
 namespace {
 
@@ -42,7 +45,7 @@ class TestFaultsInput : public QObject {
   void bytes();
 
  private:
-  formfixtures::PrivateRuntimeDir runtimeDir_;
+  fixtures::PrivateRuntimeDir runtimeDir_;
 };
 
 void TestFaultsInput::initTestCase() {
@@ -71,8 +74,8 @@ void TestFaultsInput::oneBlank() {
   fixtures::TempDir dir;
   const std::string path = dir / "file.txt";
   QVERIFY(fixtures::WriteFile(path, content.toStdString()));
-  apptest::Windows form;
-  apptest::AddPaths(*form->ui.TextFileList, {path});
+  fixtures::AppWindows form;
+  fixtures::AddPaths(*form->ui.TextFileList, {path});
   form->ui.Edit1->setText(QStringLiteral(" "));
   form->ui.PMatch1->setChecked(partial);
   BoxAnswers answers;
@@ -117,8 +120,8 @@ void TestFaultsInput::bytes() {
       QStringLiteral("Search Completed.  %1 matching records found.").arg(expected.size())};
   BoxAnswers answers;
   {
-    apptest::Windows form;
-    apptest::AddPaths(*form->ui.TextFileList, {withTyped, withHeld});
+    fixtures::AppWindows form;
+    fixtures::AddPaths(*form->ui.TextFileList, {withTyped, withHeld});
     form->ui.Edit1->setText(QString::fromLocal8Bit(typed));
     form->ui.PMatch1->setChecked(true);
     form->ui.CSensitive1->setChecked(true);

@@ -4,19 +4,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QtTest>
+#include <QTest>
 #include <cerrno>
 #include <string>
 
 #include "core/FileInfo.h"
 #include "core/TextScanner.h"
-#include "platform/runtime/Attributes.h"
 #include "platform/runtime/DirectorySearch.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/PathWalk.h"
 #include "platform/runtime/Paths.h"
-#include "tests/faults/FaultKit.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/FolderChain.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ class TestFaultsPaths : public QObject {
 
 void TestFaultsPaths::initTestCase() {
   QVERIFY(dir_.IsValid());
-  const auto files = faultkit::MakeChain(dir_.Path(), std::string(200, 'p'), 25, "a needle");
+  const auto files = fixtures::MakeChain(dir_.Path(), std::string(200, 'p'), 25, "a needle");
   QCOMPARE(files.size(), std::size_t{25});
   deep_ = files.back().substr(0, files.back().size() - 5);
   QVERIFY(deep_.size() > 4096 + 200);

@@ -2,16 +2,19 @@
 // enormous, unreadable and read-only files, and a copy killed at each step of its writes. In
 // every case the start and the exit end, nothing the file held is lost, and what the exit
 // writes reads back at the next start.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
@@ -27,18 +30,22 @@
 #include "platform/ui/FolderChooser.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowStyle.h"
-#include "tests/app/AppTestKit.h"
-#include "tests/app/SettingsValues.h"
-#include "tests/faults/FaultKit.h"
-#include "tests/support/Fixtures.h"
-#include "tests/support/IniKit.h"
+#include "tests/support/AsNobody.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/HangGuard.h"
+#include "tests/support/PrivateRuntimeDir.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WriteOneValue.h"
+#include "tests/support/app/ScopedSettings.h"
+#include "tests/support/app/SettingsValues.h"
+#include "tests/support/ui/BoxAnswers.h"
 
-using apptest::Texts;
-using formfixtures::BoxAnswers;
-using formfixtures::Held;
-using formfixtures::Hold;
-using formfixtures::ScopedSettings;
-using formfixtures::TNine;
+using fixtures::BoxAnswers;
+using fixtures::Held;
+using fixtures::Hold;
+using fixtures::ScopedSettings;
+using fixtures::Texts;
+using fixtures::TNine;
 
 namespace {
 
@@ -109,7 +116,7 @@ class TestFaultsSettings : public QObject {
   void realProgramWritesAtExit();
 
  private:
-  formfixtures::PrivateRuntimeDir runtimeDir_;
+  fixtures::PrivateRuntimeDir runtimeDir_;
 };
 
 void TestFaultsSettings::initTestCase() {
@@ -251,7 +258,7 @@ void TestFaultsSettings::unreadable() {
   const QByteArray before = settings.Contents();
   BoxAnswers boxes;
   {
-    const faultkit::AsNobody nobody;
+    const fixtures::AsNobody nobody;
     if (!nobody.Ok()) QSKIP("cannot act as the user nobody here");
     {
       TForm1 form;
@@ -287,7 +294,7 @@ void TestFaultsSettings::specialPath() {
   const auto reset = qScopeGuard([] { SetSettingsPathOverride({}); });
   BoxAnswers boxes;
   {
-    const faultkit::HangGuard guard(60, "a start and an exit on a special settings path");
+    const fixtures::HangGuard guard(60, "a start and an exit on a special settings path");
     TForm1 form;
     QCOMPARE(Held(form), kind == "fifo" ? Defaults : FormValues);
     Hold(form, Changed);
@@ -326,7 +333,7 @@ void TestFaultsSettings::keptBytesFollowTheFile() {
   QVERIFY(fixtures::WriteFile(path, "[A]\nk=1\n"));
   TIniFile ini(path);
   QCOMPARE(ini.ReadString("A", "k", "default"), std::string("1"));
-  if (change == "other") inikit::WriteOne(TIniFile(path), "A", "k", "2");
+  if (change == "other") fixtures::WriteOneValue(TIniFile(path), "A", "k", "2");
   if (change == "in place") {
     QVERIFY(fixtures::WriteFile(path, "[A]\nk=3\n"));
     const timespec times[2] = {{1, 0}, {1, 0}};
@@ -339,10 +346,10 @@ void TestFaultsSettings::keptBytesFollowTheFile() {
 
   // A write goes on from what the file holds now, and keeps its permission bits.
   if (change == "folder") {
-    QVERIFY_THROWS_EXCEPTION(EIniFileException, inikit::WriteOne(ini, "A", "j", "new"));
+    QVERIFY_THROWS_EXCEPTION(EIniFileException, fixtures::WriteOneValue(ini, "A", "j", "new"));
     return;
   }
-  inikit::WriteOne(ini, "A", "j", "new");
+  fixtures::WriteOneValue(ini, "A", "j", "new");
   const std::string kept = read == "default" ? "" : "k=" + read.toStdString() + "\n";
   QCOMPARE(fixtures::ReadWholeFile(path),
            (kept.empty() ? "[A]\nj=new\n" : "[A]\n" + kept + "j=new\n"));
@@ -427,7 +434,7 @@ void TestFaultsSettings::exitBytes() {
   BoxAnswers boxes;
   {
     // Root may write anything: the refusals are checked as another user.
-    std::optional<faultkit::AsNobody> nobody;
+    std::optional<fixtures::AsNobody> nobody;
     if (!setup.isEmpty()) nobody.emplace();
     if (nobody && !nobody->Ok()) QSKIP("cannot act as the user nobody here");
     TForm1 form;

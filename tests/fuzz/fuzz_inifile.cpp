@@ -9,7 +9,7 @@
 
 #include "platform/runtime/IniFile.h"
 #include "tests/fuzz/FuzzInput.h"
-#include "tests/support/IniKit.h"
+#include "tests/support/WriteOneValue.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TIniFile single(folder.File("single.ini"));
   for (const TIniValue& value : values) {
     try {
-      inikit::WriteOne(single, value.Section, value.Key, value.Value);
+      fixtures::WriteOneValue(single, value.Section, value.Key, value.Value);
     } catch (const EIniFileException&) {
       if (Storable(std::string(value.Value))) std::abort();
     }

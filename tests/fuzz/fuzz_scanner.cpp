@@ -10,8 +10,10 @@
 #include "core/TextScanner.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/UpperCase.h"
-#include "tests/core/MemoryReader.h"
 #include "tests/fuzz/FuzzInput.h"
+#include "tests/support/core/MemoryReader.h"
+
+using fixtures::TMemoryReader;
 
 namespace {
 

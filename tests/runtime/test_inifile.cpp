@@ -8,20 +8,23 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
-#include <fstream>
-#include <iterator>
+#include <QTest>
 #include <string>
 #include <vector>
 
 #include "platform/runtime/IniFile.h"
 #include "platform/runtime/ReplaceFile.h"
-#include "tests/support/IniKit.h"
+#include "tests/support/AsNobody.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/WriteOneValue.h"
+
+using fixtures::Nobody;
+using fixtures::ReadWholeFile;
+using fixtures::WriteFile;
 
 namespace {
 
 constexpr char kDefault[] = "<default>";
-constexpr uid_t Nobody = 65534;
 
 std::string Bytes(const QByteArray& bytes) {
   return std::string(bytes.constData(), bytes.size());
@@ -29,15 +32,6 @@ std::string Bytes(const QByteArray& bytes) {
 
 std::string PathIn(const QTemporaryDir& dir, const std::string& name) {
   return QFile::encodeName(dir.path()).toStdString() + "/" + name;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 bool Exists(const std::string& path) {
@@ -374,8 +368,8 @@ void TestIniFile::write() {
   if (exists) WriteFile(path, Bytes(before));
 
   TIniFile ini(path);
-  inikit::WriteOne(ini, Bytes(section), Bytes(key), Bytes(value));
-  QCOMPARE(QByteArray::fromStdString(ReadFile(path)), after);
+  fixtures::WriteOneValue(ini, Bytes(section), Bytes(key), Bytes(value));
+  QCOMPARE(QByteArray::fromStdString(ReadWholeFile(path)), after);
   QCOMPARE(ini.ReadString(Bytes(section), Bytes(key), kDefault), Bytes(value));
   QCOMPARE(Entries(dir), QStringList{"settings.ini"});
 }
@@ -385,11 +379,11 @@ void TestIniFile::writeTruthValues() {
   QVERIFY(dir.isValid());
   const std::string path = PathIn(dir, "settings.ini");
   TIniFile ini(path);
-  inikit::WriteOne(ini, "General", "UseSubFolders", IniBool(true));
-  inikit::WriteOne(ini, "TextSearch1", "CaseSensitive", IniBool(false));
-  QCOMPARE(ReadFile(path),
+  fixtures::WriteOneValue(ini, "General", "UseSubFolders", IniBool(true));
+  fixtures::WriteOneValue(ini, "TextSearch1", "CaseSensitive", IniBool(false));
+  QCOMPARE(ReadWholeFile(path),
            std::string("[General]\nUseSubFolders=1\n[TextSearch1]\nCaseSensitive=0\n"));
-  inikit::WriteOne(ini, "General", "UseSubFolders", IniBool(false));
+  fixtures::WriteOneValue(ini, "General", "UseSubFolders", IniBool(false));
   QCOMPARE(ini.ReadBool("General", "UseSubFolders", true), false);
   QCOMPARE(ini.ReadBool("TextSearch1", "CaseSensitive", true), false);
 }
@@ -415,8 +409,8 @@ void TestIniFile::roundTrip() {
   WriteFile(path, "[A]\nk=old\n[B]\nk=b\n");
 
   TIniFile writer(path);
-  inikit::WriteOne(writer, "A", "k", Bytes(value));
-  inikit::WriteOne(writer, "A", "after", "1");
+  fixtures::WriteOneValue(writer, "A", "k", Bytes(value));
+  fixtures::WriteOneValue(writer, "A", "after", "1");
   QCOMPARE(QByteArray::fromStdString(writer.ReadString("A", "k", kDefault)), value);
   const TIniFile reader(path);
   QCOMPARE(QByteArray::fromStdString(reader.ReadString("A", "k", kDefault)), value);
@@ -448,7 +442,7 @@ void TestIniFile::writeMode() {
     QVERIFY(chmod(path.c_str(), mode) == 0);
   }
   const mode_t oldMask = umask(mask);
-  inikit::WriteOne(TIniFile(path), "A", "k", "2");
+  fixtures::WriteOneValue(TIniFile(path), "A", "k", "2");
   umask(oldMask);
   struct stat st {};
   QVERIFY(stat(path.c_str(), &st) == 0);
@@ -503,14 +497,14 @@ void TestIniFile::writeFailure() {
 
   TIniFile ini(path);
   try {
-    inikit::WriteOne(ini, Bytes(section), Bytes(key), Bytes(value));
+    fixtures::WriteOneValue(ini, Bytes(section), Bytes(key), Bytes(value));
     QFAIL("the write did not raise");
   } catch (const EIniFileException& error) {
     QCOMPARE(std::string(error.what()), "Unable to write to " + path);
   }
   QCOMPARE(Entries(dir), entries);
-  if (layout == "file") QCOMPARE(ReadFile(path), before);
-  if (layout == "under a file") QCOMPARE(ReadFile(PathIn(dir, "file")), before);
+  if (layout == "file") QCOMPARE(ReadWholeFile(path), before);
+  if (layout == "under a file") QCOMPARE(ReadWholeFile(PathIn(dir, "file")), before);
   if (layout == "folder") QVERIFY(QDir(QFile::decodeName(path.c_str())).isEmpty());
   if (layout == "folder missing") QVERIFY(!Exists(PathIn(dir, "gone")));
   struct stat st {};
@@ -532,14 +526,14 @@ void TestIniFile::writeFailureWhenFileCannotGrow() {
     limit.rlim_cur = 4096;
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
     try {
-      inikit::WriteOne(TIniFile(path), "A", "k", std::string(100000, 'x'));
+      fixtures::WriteOneValue(TIniFile(path), "A", "k", std::string(100000, 'x'));
     } catch (const EIniFileException& error) {
       return std::string(error.what()) == "Unable to write to " + path ? 0 : 2;
     }
     return 1;
   });
   QCOMPARE(status, 0);
-  QCOMPARE(ReadFile(path), before);
+  QCOMPARE(ReadWholeFile(path), before);
   QCOMPARE(Entries(dir), QStringList{"settings.ini"});
 }
 
@@ -606,19 +600,19 @@ void TestIniFile::writeValues() {
     QCOMPARE(std::string(error.what()), "Unable to write to " + path);
   }
   QCOMPARE(raised, raises);
-  QCOMPARE(QByteArray::fromStdString(ReadFile(path)), after);
+  QCOMPARE(QByteArray::fromStdString(ReadWholeFile(path)), after);
   QCOMPARE(Entries(dir), (QStringList{"settings.ini", "single.ini"}));
 
   // The same outcome as one write per value, those that cannot be stored refused.
   TIniFile one(single);
   for (const TIniValue& value : batch) {
     try {
-      inikit::WriteOne(one, value.Section, value.Key, value.Value);
+      fixtures::WriteOneValue(one, value.Section, value.Key, value.Value);
     } catch (const EIniFileException&) {
       QVERIFY(raises);
     }
   }
-  QCOMPARE(ReadFile(single), ReadFile(path));
+  QCOMPARE(ReadWholeFile(single), ReadWholeFile(path));
 }
 
 // A settings file that the user may not write stays as it is, although its folder would let
@@ -640,14 +634,14 @@ void TestIniFile::writeRefusedOnReadOnlyFile() {
       return 3;
     }
     try {
-      inikit::WriteOne(TIniFile(path), "A", "k", "new");
+      fixtures::WriteOneValue(TIniFile(path), "A", "k", "new");
     } catch (const EIniFileException& error) {
       return std::string(error.what()) == "Unable to write to " + path ? 0 : 2;
     }
     return 1;
   });
   QCOMPARE(status, 0);
-  QCOMPARE(ReadFile(path), before);
+  QCOMPARE(ReadWholeFile(path), before);
   QCOMPARE(Entries(dir), QStringList{"settings.ini"});
   struct stat st {};
   QVERIFY(stat(path.c_str(), &st) == 0);
@@ -696,7 +690,7 @@ void TestIniFile::killedAtEachStep() {
     TIniFile ini(path);
     try {
       for (char letter = 'b'; letter <= 'c'; ++letter) {
-        inikit::WriteOne(ini, "Run", "Value", std::string(kLength, letter));
+        fixtures::WriteOneValue(ini, "Run", "Value", std::string(kLength, letter));
       }
     } catch (...) {
       _exit(1);
@@ -716,7 +710,7 @@ void TestIniFile::killedAtEachStep() {
 
   const bool renamed = static_cast<TReplaceStep>(step) == TReplaceStep::Renamed;
   const char letter = static_cast<char>('a' + write - (renamed ? 0 : 1));
-  QCOMPARE(ReadFile(path), fileOf(letter));
+  QCOMPARE(ReadWholeFile(path), fileOf(letter));
   // Before its rename the killed write leaves its hidden file behind, and nothing else.
   QCOMPARE(Entries(dir).size(), renamed ? 1 : 2);
 }

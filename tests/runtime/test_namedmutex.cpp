@@ -7,14 +7,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QtTest>
+#include <QFileInfo>
+#include <QTest>
 #include <string>
 
 #include "platform/runtime/NamedMutex.h"
 #include "platform/runtime/RuntimeFolder.h"
 #include "platform/runtime/UniqueFd.h"
-#include "tests/support/Environment.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/PrivateRuntimeDir.h"
 
 namespace {
 
@@ -171,14 +171,14 @@ class TestNamedMutex : public QObject {
   }
 
   void lockFileIsPrivateAndStays() {
-    const QString file = runtime_->filePath("a%2Fb%25c");
+    const QString file = runtime_.FilePath("a%2Fb%25c");
     bool existed = false;
     auto mutex = TNamedMutex::CreateOwned("a/b%c", existed);
     QVERIFY(mutex && mutex->Owned());
     QCOMPARE(ModeOf(file), mode_t(0600));
     mutex.reset();
     QVERIFY(QFileInfo::exists(file));
-    QCOMPARE(QDir(runtime_->path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
+    QCOMPARE(QDir(runtime_.Path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
              QStringList{"a%2Fb%25c"});
   }
 
@@ -191,8 +191,8 @@ class TestNamedMutex : public QObject {
   }
   void unusableLockFileIsRefused() {
     QFETCH(QString, kind);
-    const QByteArray lock = QFile::encodeName(runtime_->filePath("m"));
-    const QByteArray target = QFile::encodeName(runtime_->filePath("target"));
+    const QByteArray lock = QFile::encodeName(runtime_.FilePath("m"));
+    const QByteArray target = QFile::encodeName(runtime_.FilePath("target"));
     if (kind == "link") QVERIFY(QFile(QFile::decodeName(target)).open(QIODevice::WriteOnly));
     if (kind.contains("link")) QCOMPARE(symlink(target.constData(), lock.constData()), 0);
     if (kind == "fifo") QCOMPARE(mkfifo(lock.constData(), 0600), 0);
@@ -251,7 +251,7 @@ class TestNamedMutex : public QObject {
     QFETCH(bool, otherUser);
     QFETCH(QString, expected);
 
-    const QDir base(runtime_->path());
+    const QDir base(runtime_.Path());
     const uid_t uid = getuid() + (otherUser ? 1 : 0);
     const QString xdgPath = base.filePath("xdg");
     const QString parent = base.filePath("tmp");
@@ -295,14 +295,14 @@ class TestNamedMutex : public QObject {
     // Only others may write: the group check alone lets it through.
     if (kind == "others-writable") return folder(0707);
     if (kind == "link") {
-      return symlink(QFile::encodeName(runtime_->filePath("target")).constData(), p.constData()) ==
+      return symlink(QFile::encodeName(runtime_.FilePath("target")).constData(), p.constData()) ==
              0;
     }
     if (kind == "file") return QFile(path).open(QIODevice::WriteOnly);
     return true;
   }
 
-  fixtures::ScopedRuntimeDir runtime_;
+  fixtures::PrivateRuntimeDir runtime_;
 };
 
 QTEST_APPLESS_MAIN(TestNamedMutex)

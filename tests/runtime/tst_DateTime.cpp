@@ -1,15 +1,15 @@
 // Date-time values (days since 30 December 1899), the conversion of Unix times to calendar
 // fields, and the time zone's base bias.
-#include <QtTest>
+#include <QFile>
+#include <QTest>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 #include <ctime>
-#include <string>
 
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TimeZone.h"
-#include "tests/support/Environment.h"
+#include "tests/support/ZoneScope.h"
 
 using fixtures::ZoneScope;
 

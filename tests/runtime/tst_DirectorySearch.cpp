@@ -3,13 +3,14 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 
-#include <QtTest>
+#include <QTest>
 #include <map>
 #include <string>
 
 #include "platform/runtime/Attributes.h"
 #include "platform/runtime/DirectorySearch.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -3,12 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <QtTest>
+#include <QTest>
 #include <string>
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/FileHandle.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/TempDir.h"
 
 class TestFileHandle : public QObject {
   Q_OBJECT

@@ -1,12 +1,12 @@
 // Input/output errors: the texts that belong to the codes, and how errno values of failed
 // file operations map onto codes and texts (IoErrorFor).
-#include <QtTest>
+#include <QTest>
 #include <cerrno>
-#include <string>
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/FileHandle.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/TempDir.h"
 
 class TestIoErrors : public QObject {
   Q_OBJECT

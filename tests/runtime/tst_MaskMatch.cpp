@@ -1,7 +1,7 @@
 // The directory search's name matching: "*", "?" (one UTF-8 character), literal characters,
 // ASCII letters regardless of case, "*.*" for every name.
-#include <QtTest>
-#include <string>
+#include <QTest>
+#include <string_view>
 
 #include "platform/runtime/MaskMatch.h"
 

@@ -3,8 +3,7 @@
 // in turn.
 #include <fcntl.h>
 
-#include <QtTest>
-#include <functional>
+#include <QTest>
 #include <map>
 #include <string>
 
@@ -16,8 +15,9 @@
 #include "platform/runtime/PathWalk.h"
 #include "platform/runtime/Paths.h"
 #include "platform/runtime/UniqueFd.h"
-#include "tests/runtime/FailingAllocator.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/FailingAllocator.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/TempDir.h"
 
 class TestOutOfMemory : public QObject {
   Q_OBJECT
@@ -30,7 +30,7 @@ class TestOutOfMemory : public QObject {
 
  private:
   fixtures::TempDir dir_;
-  std::map<QString, failing::Case> cases_;
+  std::map<QString, fixtures::AllocationCase> cases_;
   // What the calls leave for their descriptions.
   std::string text_;
   bool flag_ = false;
@@ -143,22 +143,22 @@ void TestOutOfMemory::eachAllocationFailing_data() {
 
 void TestOutOfMemory::eachAllocationFailing() {
   QFETCH(QString, name);
-  const failing::Case& c = cases_.at(name);
-  const std::string problem = failing::EveryAllocationFailing(c.call, c.describe);
+  const fixtures::AllocationCase& c = cases_.at(name);
+  const std::string problem = fixtures::EveryAllocationFailing(c.call, c.describe);
   QVERIFY2(problem.empty(), problem.c_str());
 }
 
 void TestOutOfMemory::outOfMemoryNeedsNoMemory() {
   // Made, raised and caught while no allocation succeeds, it still tells what happened.
   bool caught = false;
-  failing::FailFrom(1);
+  fixtures::FailFrom(1);
   try {
     RaiseOutOfMemory();
   } catch (const EOutOfMemory& error) {
     caught = std::string_view(error.what()) == "Out of memory";
   }
-  const std::size_t allocations = failing::Allocations();
-  failing::FailFrom(0);
+  const std::size_t allocations = fixtures::Allocations();
+  fixtures::FailFrom(0);
   QVERIFY(caught);
   QCOMPARE(allocations, std::size_t(0));
   QCOMPARE(QString::fromStdString(EOutOfMemory().Message()), QString("Out of memory"));

@@ -1,11 +1,12 @@
 // Path routines: extension change, trailing delimiter, folder test, current folder, full names.
 #include <unistd.h>
 
-#include <QtTest>
+#include <QTest>
 #include <string>
 
 #include "platform/runtime/Paths.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/TempDir.h"
 
 class TestPaths : public QObject {
   Q_OBJECT

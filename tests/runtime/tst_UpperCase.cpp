@@ -1,6 +1,6 @@
 // Upper-casing byte for byte, in place: a..z and Latin-1 0xE0..0xFE except 0xF7 lose 0x20,
 // every other byte stays (UTF-8 continuation bytes included).
-#include <QtTest>
+#include <QTest>
 #include <string>
 
 #include "platform/runtime/UpperCase.h"

@@ -3,10 +3,9 @@
 #include <QTest>
 #include <QWidget>
 #include <stdexcept>
-#include <string>
 
 #include "platform/ui/Application.h"
-#include "tests/support/AppTestMain.h"
+#include "tests/support/ui/AppTestMain.h"
 
 namespace {
 

@@ -6,18 +6,21 @@
 
 #include <QDir>
 #include <QFile>
-#include <QtTest>
+#include <QTest>
+#include <QTreeView>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/FolderChooser.h"
+#include "platform/ui/FolderModel.h"
 #include "platform/ui/MessageBox.h"
-#include "tests/support/AnswerModal.h"
-#include "tests/support/AppTestMain.h"
-#include "tests/support/Fixtures.h"
-#include "tests/support/FolderChooserKit.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/ui/AnswerModal.h"
+#include "tests/support/ui/AppTestMain.h"
+#include "tests/support/ui/FolderChooserDriver.h"
 
 namespace {
 
@@ -72,12 +75,12 @@ void TestFolderChooser::opensAtTheTop() {
   QStringList listed;
   const std::string chosen = Browse([&](QWidget* chooser) {
     title = chooser->windowTitle();
-    QTreeView* tree = chooserkit::Tree(chooser);
+    QTreeView* tree = fixtures::ChooserTree(chooser);
     const QModelIndex index = tree->currentIndex();
     current = index.data(TFolderModel::PathRole).toByteArray();
     expanded = tree->isExpanded(index);
-    listed = chooserkit::Shown(*tree, index);
-    chooserkit::Cancel(chooser);
+    listed = fixtures::ShownFolders(*tree, index);
+    fixtures::CancelChooser(chooser);
   });
   QCOMPARE(title, QStringLiteral("Choose a folder with TXT files"));
   QCOMPARE(current, QByteArray("/"));
@@ -99,10 +102,10 @@ void TestFolderChooser::listsEveryFolder() {
   QVERIFY(fixtures::MakeLink("nowhere", dir / "dangling"));
   QStringList listed;
   Browse([&](QWidget* chooser) {
-    QTreeView* tree = chooserkit::Tree(chooser);
-    const QModelIndex folder = chooserkit::Find(*tree, QByteArray::fromStdString(dir.Path()));
-    if (folder.isValid()) listed = chooserkit::Shown(*tree, folder);
-    chooserkit::Cancel(chooser);
+    QTreeView* tree = fixtures::ChooserTree(chooser);
+    const QModelIndex folder = fixtures::FindFolder(*tree, QByteArray::fromStdString(dir.Path()));
+    if (folder.isValid()) listed = fixtures::ShownFolders(*tree, folder);
+    fixtures::CancelChooser(chooser);
   });
   listed.sort();
   QCOMPARE(listed, (QStringList{".hidden", "Beta", "alpha", "b\ufffd", "caf\ufffd", "link"}));
@@ -123,8 +126,8 @@ void TestFolderChooser::givesBackTheExactBytes() {
   if (!name.isEmpty()) QVERIFY(fixtures::MakeDir(folder.toStdString()));
   bool listed = false;
   const std::string chosen = Browse([&](QWidget* chooser) {
-    listed = chooserkit::Choose(chooser, folder);
-    if (!listed) chooserkit::Cancel(chooser);
+    listed = fixtures::ChooseFolder(chooser, folder);
+    if (!listed) fixtures::CancelChooser(chooser);
   });
   QVERIFY(listed);
   QCOMPARE(QByteArray::fromStdString(chosen), name.isEmpty() ? folder : folder + "/");
@@ -144,9 +147,9 @@ void TestFolderChooser::refusesALineBreak() {
   bool listed = false;
   bool stayedOpen = false;
   const std::string chosen = Browse([&](QWidget* chooser) {
-    listed = chooserkit::Choose(chooser, QByteArray::fromStdString(folder));
+    listed = fixtures::ChooseFolder(chooser, QByteArray::fromStdString(folder));
     stayedOpen = chooser->isVisible();
-    chooserkit::Cancel(chooser);
+    fixtures::CancelChooser(chooser);
   });
   QVERIFY(listed);
   QVERIFY(stayedOpen);

@@ -4,16 +4,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 #include <cstring>
 
 #include "platform/runtime/UniqueFd.h"
 #include "platform/ui/InstanceChannel.h"
-#include "tests/support/Environment.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/AsNobody.h"
+#include "tests/support/FileFixtures.h"
+#include "tests/support/PrivateRuntimeDir.h"
 
 namespace {
 
@@ -30,10 +32,7 @@ bool AddressFor(const QString& path, sockaddr_un& address) {
 
 // Leaves a socket file that nobody listens on, as a killed copy does.
 bool MakeStaleSocket(const QString& path) {
-  sockaddr_un address;
-  TUniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  return AddressFor(path, address) && fd.Get() >= 0 &&
-         bind(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+  return fixtures::MakeSocket(QFile::encodeName(path).toStdString());
 }
 
 // Sends bytes over a connection of its own and closes it.
@@ -81,7 +80,7 @@ class TestInstanceChannel : public QObject {
     QSignalSpy spy(&channel, &TInstanceChannel::activateRequested);
     QVERIFY(channel.Listen(Name));
 
-    const QString socket = runtime_->filePath("Tarnwick%2Ftarnwick.OneInstance.Default.socket");
+    const QString socket = runtime_.FilePath("Tarnwick%2Ftarnwick.OneInstance.Default.socket");
     QCOMPARE(TInstanceChannel::SocketPath(Name), socket);
     const QFileInfo info(socket);
     QVERIFY(info.exists());
@@ -172,20 +171,20 @@ class TestInstanceChannel : public QObject {
     QVERIFY(channel.Listen(Name));
     // Let the other user reach the socket, so that only the peer check stands in the way.
     const QString path = TInstanceChannel::SocketPath(Name);
-    QCOMPARE(chmod(QFile::encodeName(runtime_->path()).constData(), 0711), 0);
+    QCOMPARE(chmod(QFile::encodeName(runtime_.Path()).constData(), 0711), 0);
     QCOMPARE(chmod(QFile::encodeName(path).constData(), 0777), 0);
 
-    QVERIFY(SendAsUser(path, 65534));
+    QVERIFY(SendAsUser(path, fixtures::Nobody));
     QTRY_COMPARE(refused.count(), 1);
     QCOMPARE(spy.count(), 0);
-    QCOMPARE(chmod(QFile::encodeName(runtime_->path()).constData(), 0700), 0);
+    QCOMPARE(chmod(QFile::encodeName(runtime_.Path()).constData(), 0700), 0);
     QVERIFY(TInstanceChannel::RequestActivation(Name, 1000));
     QTRY_COMPARE(spy.count(), 1);
     QCOMPARE(refused.count(), 1);
   }
 
  private:
-  fixtures::ScopedRuntimeDir runtime_;
+  fixtures::PrivateRuntimeDir runtime_;
 };
 
 QTEST_GUILESS_MAIN(TestInstanceChannel)

@@ -2,6 +2,7 @@
 // (rows, widths, scroll bars), filled in one change for the views, selected by the primary
 // button and the keyboard only, and its click and double-click as a list box reports them.
 #include <QFile>
+#include <QFont>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -11,6 +12,9 @@
 
 #include "platform/ui/ListBox.h"
 #include "platform/ui/WindowStyle.h"
+#include "tests/support/ui/ListBoxRows.h"
+
+using fixtures::RowCentre;
 
 namespace {
 
@@ -26,12 +30,6 @@ Paths Numbered(int count, const std::string& stem) {
 void Place(QAbstractItemView& view) {
   view.setGeometry(20, 32, 300, 160);
   view.show();
-}
-
-QPoint RowCentre(TListBox& list, int row) {
-  const QModelIndex index = list.model()->index(row, 0);
-  list.scrollTo(index);
-  return list.visualRect(index).center();
 }
 
 // Below the last of a few entries.

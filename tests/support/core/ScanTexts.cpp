@@ -1,16 +1,10 @@
-#pragma once
+#include "tests/support/core/ScanTexts.h"
 
-// Texts for the scanner's tests: search texts that the filler never holds, and contents with a
-// text planted at an offset.
+#include <QTest>
 
-#include <QtTest>
-#include <cstdint>
-#include <string>
+namespace fixtures {
 
-namespace scantexts {
-
-// A text of length capital letters, built from a seed; the filler "." never holds it.
-inline std::string MakeText(std::size_t length, unsigned seed = 1) {
+std::string MakeText(std::size_t length, unsigned seed) {
   std::string text(length, '\0');
   std::uint32_t x = seed * 2654435761u + 12345u;
   for (char& c : text) {
@@ -20,24 +14,20 @@ inline std::string MakeText(std::size_t length, unsigned seed = 1) {
   return text;
 }
 
-// size filler bytes, with text put at offset (nowhere when offset is negative).
-inline std::string MakeContent(std::int64_t size, const std::string& text, std::int64_t offset) {
+std::string MakeContent(std::int64_t size, const std::string& text, std::int64_t offset) {
   std::string content(static_cast<std::size_t>(size), '.');
   if (offset >= 0) content.replace(static_cast<std::size_t>(offset), text.size(), text);
   return content;
 }
 
-// The text in lower case: found only without regard to case.
-inline std::string Lower(std::string text) {
+std::string Lower(std::string text) {
   for (char& c : text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return text;
 }
 
-// The scanner's block structure: a file of size bytes holding a textLength-byte text at offset
-// (or nowhere), where the scan finds it, and the reads it takes, as "offset+count".
-inline void AddBlockRows() {
+void AddBlockRows() {
   constexpr std::int64_t B = 32768;
   QTest::addColumn<qint64>("size");
   QTest::addColumn<int>("textLength");
@@ -90,4 +80,4 @@ inline void AddBlockRows() {
   QTest::newRow("text longer than source") << qint64(5) << 6 << qint64(-1) << qint64(-1) << "0+5";
 }
 
-}  // namespace scantexts
+}  // namespace fixtures

@@ -1,27 +1,19 @@
-#pragma once
-
-// Drives the folder chooser while it is up: finds a folder in its tree, opening each folder on
-// the way down as the user does, and presses its buttons.
+#include "tests/support/ui/FolderChooserDriver.h"
 
 #include <QAbstractItemModel>
-#include <QByteArray>
-#include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
-#include <QTreeView>
-#include <QtTest>
+#include <QTest>
 
 #include "platform/ui/FolderModel.h"
 
-namespace chooserkit {
+namespace fixtures {
 
-inline QTreeView* Tree(QWidget* chooser) {
+QTreeView* ChooserTree(QWidget* chooser) {
   return chooser->findChild<QTreeView*>();
 }
 
-// The item whose folder is path (absolute, without a trailing "/"), each folder above it
-// opened; invalid when there is none.
-inline QModelIndex Find(QTreeView& tree, const QByteArray& path) {
+QModelIndex FindFolder(QTreeView& tree, const QByteArray& path) {
   QAbstractItemModel& model = *tree.model();
   QModelIndex at = model.index(0, 0);
   QByteArray reached = "/";
@@ -41,8 +33,7 @@ inline QModelIndex Find(QTreeView& tree, const QByteArray& path) {
   return at;
 }
 
-// The folders listed below an item, as shown, in their order; the item is opened first.
-inline QStringList Shown(QTreeView& tree, const QModelIndex& parent) {
+QStringList ShownFolders(QTreeView& tree, const QModelIndex& parent) {
   tree.expand(parent);
   QAbstractItemModel& model = *tree.model();
   if (model.canFetchMore(parent)) model.fetchMore(parent);
@@ -53,10 +44,9 @@ inline QStringList Shown(QTreeView& tree, const QModelIndex& parent) {
   return names;
 }
 
-// Selects the folder and presses OK; false when the folder is not listed.
-inline bool Choose(QWidget* chooser, const QByteArray& path) {
-  QTreeView* tree = Tree(chooser);
-  const QModelIndex index = tree ? Find(*tree, path) : QModelIndex();
+bool ChooseFolder(QWidget* chooser, const QByteArray& path) {
+  QTreeView* tree = ChooserTree(chooser);
+  const QModelIndex index = tree ? FindFolder(*tree, path) : QModelIndex();
   if (!index.isValid()) return false;
   tree->setCurrentIndex(index);
   auto* buttons = chooser->findChild<QDialogButtonBox*>();
@@ -64,9 +54,9 @@ inline bool Choose(QWidget* chooser, const QByteArray& path) {
   return true;
 }
 
-inline void Cancel(QWidget* chooser) {
+void CancelChooser(QWidget* chooser) {
   auto* buttons = chooser->findChild<QDialogButtonBox*>();
   QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
 }
 
-}  // namespace chooserkit
+}  // namespace fixtures

@@ -1,4 +1,4 @@
-#include "tests/runtime/FailingAllocator.h"
+#include "tests/support/FailingAllocator.h"
 
 #include <cstdlib>
 #include <new>
@@ -52,7 +52,7 @@ std::string Outcome(const std::function<void()>& call, bool& outOfMemory) {
 
 }  // namespace
 
-namespace failing {
+namespace fixtures {
 
 void FailFrom(std::size_t n) {
   failFrom = n;
@@ -94,7 +94,7 @@ std::string EveryAllocationFailing(const std::function<void()>& call,
   }
 }
 
-}  // namespace failing
+}  // namespace fixtures
 
 void* operator new(std::size_t size) {
   return AllocateOrThrow(size, 0);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtTest>
+#include <QTest>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/WindowStyle.h"

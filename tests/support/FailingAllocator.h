@@ -1,6 +1,6 @@
 #pragma once
 
-// A test binary that links FailingAllocator.cpp gets global allocation functions that can be
+// A test binary that links tarnwick_failingallocator gets global allocation functions that can be
 // made to fail on the calling thread, and a sweep that makes each allocation of a call fail in
 // turn. Other threads always allocate.
 
@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-namespace failing {
+namespace fixtures {
 
 // From the n-th allocation on (counted from this call, 1 for the next one), every allocation
 // of this thread through the global operator new fails; 0 lets them all succeed again.
@@ -28,9 +28,9 @@ void FailOnly(std::size_t n);
                                                  const std::function<std::string()>& describe);
 
 // A call and the description of what it leaves, for a table of such sweeps.
-struct Case {
+struct AllocationCase {
   std::function<void()> call;
   std::function<std::string()> describe;
 };
 
-}  // namespace failing
+}  // namespace fixtures

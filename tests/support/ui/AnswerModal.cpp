@@ -1,19 +1,13 @@
-#pragma once
-
-// Answers a modal window from inside its own event loop.
+#include "tests/support/ui/AnswerModal.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <QWidget>
-#include <functional>
 #include <memory>
 
 namespace fixtures {
 
-// Calls answer with the next modal window once it is up (from inside its own loop), for at
-// most five seconds.
-inline void AnswerModal(std::function<void(QWidget*)> answer) {
+void AnswerModal(std::function<void(QWidget*)> answer) {
   auto* timer = new QTimer(qApp);
   auto waited = std::make_shared<QElapsedTimer>();
   waited->start();

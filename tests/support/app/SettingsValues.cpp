@@ -1,25 +1,8 @@
-#pragma once
+#include "tests/support/app/SettingsValues.h"
 
-// The nine values that the settings file keeps, as the main window's controls hold them.
+namespace fixtures {
 
-#include <QMetaType>
-#include <QString>
-
-#include "app/Unit1.h"
-
-namespace formfixtures {
-
-struct TNine {
-  bool subfolders = true;
-  QString filter, folder, text1;
-  bool case1 = true, partial1 = true;
-  QString text2;
-  bool case2 = true, partial2 = true;
-  bool operator==(const TNine&) const = default;
-};
-
-// What the controls hold.
-inline TNine Held(const TForm1& form) {
+TNine Held(const TForm1& form) {
   const auto& ui = form.ui;
   return {ui.CheckBox1->isChecked(),
           ui.Edit3->text(),
@@ -32,8 +15,7 @@ inline TNine Held(const TForm1& form) {
           ui.PMatch2->isChecked()};
 }
 
-// Sets the controls to the values.
-inline void Hold(TForm1& form, const TNine& values) {
+void Hold(TForm1& form, const TNine& values) {
   auto& ui = form.ui;
   ui.CheckBox1->setChecked(values.subfolders);
   ui.Edit3->setText(values.filter);
@@ -46,6 +28,4 @@ inline void Hold(TForm1& form, const TNine& values) {
   ui.PMatch2->setChecked(values.partial2);
 }
 
-}  // namespace formfixtures
-
-Q_DECLARE_METATYPE(formfixtures::TNine)
+}  // namespace fixtures

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace fixtures {
+
+// A chain of count folders named name below base, each holding "f.txt" with content, made
+// relative to descriptors so that it can go past the path-length limit. The files' paths,
+// from the top down, or none when the chain could not be made.
+[[nodiscard]] std::vector<std::string> MakeChain(const std::string& base, const std::string& name,
+                                                 int count, const std::string& content);
+
+}  // namespace fixtures
