@@ -7,7 +7,9 @@
 
 #include "core/FileInfo.h"
 #include "core/FindFile.h"
+#include "core/SearchFiles.h"
 #include "core/TextScanner.h"
+#include "platform/runtime/Exceptions.h"
 #include "tests/support/FailingAllocator.h"
 #include "tests/support/FileFixtures.h"
 #include "tests/support/TempDir.h"
@@ -27,6 +29,7 @@ class TestCoreOutOfMemory : public QObject {
   std::string text_;
   std::int64_t number_ = 0;
   const TStringList* list_ = nullptr;
+  TSearchResult result_;
   TFindFile find_{nullptr};
 };
 
@@ -84,6 +87,42 @@ void TestCoreOutOfMemory::initTestCase() {
                                                         },
                                                         number};
   }
+  const auto result = [this] {
+    std::string hits;
+    for (const std::size_t row : result_.Hits) hits += std::to_string(row) + " ";
+    if (!result_.Error) return hits;
+    try {
+      std::rethrow_exception(result_.Error);
+    } catch (const std::exception& error) {
+      return hits + "and then " + error.what();
+    }
+  };
+  const std::vector<std::string> files = {file, missing, file};
+  const std::vector<TSearchText> texts = {{"the needle", true}, {"NEEDLE", false}};
+  // A run's error is a row's, except for memory running out, which is the run's own.
+  const auto keepOutOfMemory = [this] {
+    try {
+      if (result_.Error) std::rethrow_exception(result_.Error);
+    } catch (const EOutOfMemory&) {
+      throw;
+    } catch (...) {
+    }
+  };
+  cases_["SearchFiles"] = {[this, files, texts, keepOutOfMemory] {
+                             result_ = SearchFiles(files, texts);
+                             keepOutOfMemory();
+                           },
+                           result};
+  // Rows enough for helper threads, which allocate freely: the calling thread's lists fail.
+  cases_["SearchInListOrder, a raising row"] = {[this, keepOutOfMemory] {
+                                                  result_ = SearchInListOrder(
+                                                      100, 4, [](std::size_t row) {
+                                                        if (row == 70) throw EInOutError(5);
+                                                        return row % 3 == 0;
+                                                      });
+                                                  keepOutOfMemory();
+                                                },
+                                                result};
   cases_["FileSizeText"] = {[this, file] { text_ = FileSizeText(file); }, text};
   const std::string relative = "a-relative-name-long-enough-to-allocate.txt";
   cases_["FileSizeText, relative name"] = {[this, relative] { text_ = FileSizeText(relative); },

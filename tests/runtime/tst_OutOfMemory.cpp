@@ -2,9 +2,11 @@
 // leaves no wrong result behind: each call below is run with each of its allocations failing
 // in turn.
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <QTest>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/runtime/Component.h"
@@ -12,6 +14,7 @@
 #include "platform/runtime/DirectorySearch.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/FileHandle.h"
+#include "platform/runtime/IniFile.h"
 #include "platform/runtime/PathWalk.h"
 #include "platform/runtime/Paths.h"
 #include "platform/runtime/UniqueFd.h"
@@ -36,6 +39,8 @@ class TestOutOfMemory : public QObject {
   bool flag_ = false;
   std::int64_t number_ = 0;
   std::string listing_;
+  std::optional<TIniFile> ini_;
+  time_t seconds_ = 1000000000;
 };
 
 void TestOutOfMemory::initTestCase() {
@@ -128,6 +133,28 @@ void TestOutOfMemory::initTestCase() {
                                           static_cast<std::int64_t>(SystemTimeToDateTime(time));
                                     },
                                     number};
+  // The file's time changes before each call, so that each reads the file afresh.
+  const std::string settings = dir_ / "a-settings-file-with-a-long-name.ini";
+  QVERIFY(fixtures::WriteFile(settings, "[Settings]\r\nInitialFolder=/a/long/enough/folder/\r\n"));
+  ini_.emplace(settings);
+  const auto touch = [this, settings] {
+    const timespec times[] = {{++seconds_, 0}, {seconds_, 0}};
+    QVERIFY(utimensat(AT_FDCWD, settings.c_str(), times, 0) == 0);
+  };
+  cases_["TIniFile, ReadString"] = {[this, touch] {
+                                      touch();
+                                      text_ = ini_->ReadString("Settings", "InitialFolder", "none");
+                                    },
+                                    text};
+  cases_["TIniFile, WriteValues"] = {
+      [this, touch] {
+        touch();
+        const TIniValue values[] = {
+            {"Settings", "InitialFolder", "/another/long/folder/name/"},
+            {"TextSearch1", "TextToFind", "a text long enough to allocate"}};
+        ini_->WriteValues(values);
+      },
+      [settings] { return fixtures::ReadWholeFile(settings); }};
   cases_["CreateComponent"] = {[this] {
                                  TComponent owner(nullptr);
                                  (void)owner.CreateComponent<TComponent>();
