@@ -10,10 +10,6 @@
 #include "platform/runtime/IniText.h"
 #include "platform/runtime/ReplaceFile.h"
 
-struct TIniFile::TSnapshot {
-  TFileSnapshot file;
-};
-
 EIniFileException::EIniFileException(std::string_view path) try
     : Exception("Unable to write to " + std::string(path)) {
 } catch (const std::bad_alloc&) {
@@ -25,33 +21,33 @@ TIniFile::~TIniFile() = default;
 TIniFile::TIniFile(TIniFile&&) noexcept = default;
 TIniFile& TIniFile::operator=(TIniFile&&) noexcept = default;
 
-TIniFile::TSnapshot* TIniFile::Current() const {
+TFileSnapshot* TIniFile::Current() const {
   if (snapshot_) {
     // Kept while the file is the one it was read from or written as; the permission bits,
     // whose change leaves the bytes alone, are taken afresh.
     struct stat st {};
     const bool exists = stat(path_.c_str(), &st) == 0;
-    const TFileSnapshot& file = snapshot_->file;
+    TFileSnapshot& file = *snapshot_;
     if (exists && S_ISREG(st.st_mode) && file.Stamp && *file.Stamp == StampOf(st)) {
-      snapshot_->file.Mode = st.st_mode & 0777;
-      return snapshot_.get();
+      file.Mode = st.st_mode & 0777;
+      return &file;
     }
     // A file that was missing and still is.
-    if (!exists && errno == ENOENT && !file.Stamp && !file.Mode) return snapshot_.get();
+    if (!exists && errno == ENOENT && !file.Stamp && !file.Mode) return &file;
     snapshot_.reset();
   }
   // A file that changed while it was read has no stamp, and is read again next time.
   std::optional<TFileSnapshot> file = ReadFileSnapshot(path_);
   if (!file) return nullptr;
-  snapshot_ = std::make_unique<TSnapshot>(TSnapshot{std::move(*file)});
+  snapshot_ = std::make_unique<TFileSnapshot>(std::move(*file));
   return snapshot_.get();
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
                                  std::string_view defaultValue) const try {
-  const TSnapshot* snapshot = Current();
-  if (snapshot == nullptr) return std::string(defaultValue);
-  return std::string(FindIniValue(snapshot->file.Bytes, section, key).value_or(defaultValue));
+  const TFileSnapshot* file = Current();
+  if (file == nullptr) return std::string(defaultValue);
+  return std::string(FindIniValue(file->Bytes, section, key).value_or(defaultValue));
 } catch (const std::bad_alloc&) {
   RaiseOutOfMemory();
 }
@@ -72,8 +68,8 @@ void TIniFile::WriteValues(std::span<const TIniValue> values) try {
   }
   if (!anyStorable || Current() == nullptr) throw EIniFileException(path_);
   // The bytes change in place and are kept only once the new file stands in place of the old.
-  std::unique_ptr<TSnapshot> snapshot = std::move(snapshot_);
-  TFileSnapshot& file = snapshot->file;
+  std::unique_ptr<TFileSnapshot> snapshot = std::move(snapshot_);
+  TFileSnapshot& file = *snapshot;
   for (const TIniValue& value : values) {
     if (CanStoreIniValue(value.Section, value.Key, value.Value)) {
       PutIniValue(file.Bytes, value.Section, value.Key, value.Value);

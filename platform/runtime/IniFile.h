@@ -7,6 +7,8 @@
 
 #include "platform/runtime/Exceptions.h"
 
+struct TFileSnapshot;
+
 // A write to a settings file that could not be made.
 class EIniFileException : public Exception {
  public:
@@ -56,12 +58,11 @@ class TIniFile {
   void WriteValues(std::span<const TIniValue> values);
 
  private:
-  struct TSnapshot;
   // The file's bytes as last read or written, or nullptr when it cannot be read.
-  TSnapshot* Current() const;
+  TFileSnapshot* Current() const;
 
   std::string path_;
-  mutable std::unique_ptr<TSnapshot> snapshot_;
+  mutable std::unique_ptr<TFileSnapshot> snapshot_;
 };
 
 // The text of a truth value as the file holds it: "1" or "0".
