@@ -1,7 +1,5 @@
 #include "platform/runtime/DateTime.h"
 
-#include <new>
-
 #include "platform/runtime/Exceptions.h"
 
 namespace {
@@ -42,7 +40,7 @@ void CivilFromDays(std::int64_t z, TSystemTime& time) {
 
 }  // namespace
 
-TDateTime EncodeDate(int year, int month, int day) try {
+TDateTime EncodeDate(int year, int month, int day) {
   if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
       day > DaysInMonth(year, month)) {
     throw EConvertError("Invalid argument to date encode");
@@ -52,19 +50,15 @@ TDateTime EncodeDate(int year, int month, int day) try {
   const std::int64_t y = year - 1;
   days += y * 365 + y / 4 - y / 100 + y / 400;
   return static_cast<TDateTime>(days - DateDelta);
-} catch (const std::bad_alloc&) {
-  RaiseOutOfMemory();
 }
 
-TDateTime EncodeTime(int hour, int minute, int second, int millisecond) try {
+TDateTime EncodeTime(int hour, int minute, int second, int millisecond) {
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
       millisecond < 0 || millisecond > 999) {
     throw EConvertError("Invalid argument to time encode");
   }
   const std::int64_t ms = hour * 3600000LL + minute * 60000LL + second * 1000LL + millisecond;
   return static_cast<TDateTime>(ms) / 86400000.0;
-} catch (const std::bad_alloc&) {
-  RaiseOutOfMemory();
 }
 
 TDateTime SystemTimeToDateTime(const TSystemTime& time) {

@@ -2,8 +2,8 @@
 
 #include <new>
 
-Exception::Exception(const std::string& message) try : std
-  ::runtime_error(message) {}
+Exception::Exception(std::string_view message) try : std
+  ::runtime_error(std::string(message)) {}
 catch (const std::bad_alloc&) {
   RaiseOutOfMemory();
 }

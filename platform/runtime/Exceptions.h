@@ -2,12 +2,14 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 // Base of the program's own errors; the message is the text shown to the user. An error whose
-// text cannot be stored for want of memory is raised as EOutOfMemory instead.
+// text cannot be stored for want of memory is raised as EOutOfMemory instead; the text is
+// copied only here, so a constant text needs no guard where the error is raised.
 class Exception : public std::runtime_error {
  public:
-  explicit Exception(const std::string& message);
+  explicit Exception(std::string_view message);
   [[nodiscard]] std::string Message() const;
 
  protected:
@@ -20,7 +22,7 @@ class EInOutError : public Exception {
  public:
   // Text chosen by the code ("File not found", ..., "I/O error %d").
   explicit EInOutError(int code);
-  EInOutError(int code, const std::string& message) : Exception(message), code_(code) {}
+  EInOutError(int code, std::string_view message) : Exception(message), code_(code) {}
   [[nodiscard]] int ErrorCode() const { return code_; }
 
   // The text that belongs to a code.
