@@ -42,12 +42,10 @@ void TFindFile::SetFileMask(std::string_view value) try {
   RaiseOutOfMemory();
 }
 
-const TStringList& TFindFile::CollectFiles() try {
+const TStringList& TFindFile::CollectFiles() {
   files_.clear();
   CollectFolder(path_);
   return files_;
-} catch (const std::bad_alloc&) {
-  RaiseOutOfMemory();
 }
 
 namespace {

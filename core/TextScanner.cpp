@@ -1,9 +1,6 @@
 #include "core/TextScanner.h"
 
-#include <new>
-
 #include "core/BlockScan.h"
-#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/FileHandle.h"
 
 namespace {
@@ -24,7 +21,7 @@ class TFileReader : public TBlockReader {
 }  // namespace
 
 std::int64_t FindTextInFile(const std::string& fileName, std::string_view text,
-                            bool caseSensitive) try {
+                            bool caseSensitive) {
   if (text.empty() || fileName.empty()) return -1;
   TFileHandle file(fileName);
   TFileReader reader(file);
@@ -32,6 +29,4 @@ std::int64_t FindTextInFile(const std::string& fileName, std::string_view text,
       ScanBlocks(reader, text, caseSensitive, static_cast<std::size_t>(ScanBlockSize));
   file.Close();
   return result;
-} catch (const std::bad_alloc&) {
-  RaiseOutOfMemory();
 }

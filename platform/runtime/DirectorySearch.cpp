@@ -85,7 +85,7 @@ bool Admit(TSearchRec& rec, const dirent& entry) {
 // FindFirst; devices, where given, is the walk's record that its searches share, and a
 // relative pattern is taken from the folder of the open search from, where given.
 int OpenSearch(std::string_view pattern, int attr, TSearchRec& rec, TPseudoDevices* devices,
-               const TSearchRec* from) {
+               const TSearchRec* from) try {
   const int base = from != nullptr && from->Handle ? dirfd(from->Handle.get()) : AT_FDCWD;
   FindClose(rec);
   rec.Devices = devices;
@@ -106,6 +106,8 @@ int OpenSearch(std::string_view pattern, int attr, TSearchRec& rec, TPseudoDevic
   const int result = FindNext(rec);
   if (result != 0) FindClose(rec);
   return result;
+} catch (const std::bad_alloc&) {
+  RaiseOutOfMemory();
 }
 
 }  // namespace
@@ -119,17 +121,13 @@ bool GetFileIdentity(const std::string& path, TFileIdentity& identity) try {
   RaiseOutOfMemory();
 }
 
-int FindFirst(std::string_view pattern, int attr, TSearchRec& rec) try {
+int FindFirst(std::string_view pattern, int attr, TSearchRec& rec) {
   return OpenSearch(pattern, attr, rec, nullptr, nullptr);
-} catch (const std::bad_alloc&) {
-  RaiseOutOfMemory();
 }
 
 int FindFirst(std::string_view pattern, int attr, TSearchRec& rec, TPseudoDevices& devices,
-              const TSearchRec* from) try {
+              const TSearchRec* from) {
   return OpenSearch(pattern, attr, rec, &devices, from);
-} catch (const std::bad_alloc&) {
-  RaiseOutOfMemory();
 }
 
 int FindNext(TSearchRec& rec) try {
