@@ -90,12 +90,13 @@ int OpenSearch(std::string_view pattern, int attr, TSearchRec& rec, TPseudoDevic
   FindClose(rec);
   rec.Devices = devices;
   const auto slash = pattern.rfind('/');
-  rec.Folder = slash == std::string_view::npos ? std::string(".")
-                                               : std::string(pattern.substr(0, slash + 1));
+  const std::string folder = slash == std::string_view::npos
+                                 ? std::string(".")
+                                 : std::string(pattern.substr(0, slash + 1));
   rec.Mask = slash == std::string_view::npos ? std::string(pattern)
                                              : std::string(pattern.substr(slash + 1));
   rec.IncludeAttr = attr;
-  const int fd = OpenPathAt(base, rec.Folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = OpenPathAt(base, folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
   rec.Handle.reset(fdopendir(fd));
   if (!rec.Handle) {

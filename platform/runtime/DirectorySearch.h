@@ -32,7 +32,6 @@ struct TSearchRec {
   TFileIdentity Identity;
 
   std::unique_ptr<DIR, DirCloser> Handle;
-  std::string Folder;
   std::string Mask;
   int IncludeAttr = 0;
   // The devices known to hold pseudo-file-systems: the walk's, or else the search's own.
