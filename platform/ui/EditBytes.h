@@ -1,13 +1,17 @@
 #pragma once
 
+#include <QLineEdit>
 #include <string>
 #include <string_view>
 
-class QLineEdit;
+#include "platform/ui/KeptBytes.h"
 
-// An edit that shows a text read as bytes: the text decoded from the locale's encoding, with
-// the exact bytes kept beside it, so that bytes the encoding cannot show survive.
-void SetEditBytes(QLineEdit& edit, std::string_view bytes);
+// An edit that shows a text read as bytes, the exact bytes kept beside it (KeptBytes.h).
+inline void SetEditBytes(QLineEdit& edit, std::string_view bytes) {
+  SetKeptBytes(edit, bytes);
+}
 // The kept bytes while the edit still shows their decoded text; once the user has changed
 // it, the text in the locale's encoding.
-[[nodiscard]] std::string EditBytes(const QLineEdit& edit);
+[[nodiscard]] inline std::string EditBytes(const QLineEdit& edit) {
+  return KeptBytes(edit);
+}

@@ -22,13 +22,12 @@ struct TFolderModel::TNode {
 
 namespace {
 
-// The names of a folder's subfolders, not sorted. Hidden and pseudo-file-system folders count
-// too: any folder may be the start folder.
-std::vector<std::string> SubfolderNames(const QByteArray& folder) {
+// The names of the subfolders of folder (a folder text ending in "/"), not sorted. Hidden and
+// pseudo-file-system folders count too: any folder may be the start folder.
+std::vector<std::string> SubfolderNames(const std::string& folder) {
   std::vector<std::string> names;
   TSearchRec rec;
-  const std::string pattern = IncludeTrailingPathDelimiter(folder.toStdString()) + "*";
-  for (int found = FindFirst(pattern, faDirectory | faSysFile | faHidden, rec); found == 0;
+  for (int found = FindFirst(folder + "*", faDirectory | faSysFile | faHidden, rec); found == 0;
        found = FindNext(rec)) {
     if ((rec.Attr & faDirectory) != 0 && rec.Name != "." && rec.Name != "..") {
       names.push_back(rec.Name);
@@ -106,13 +105,13 @@ void TFolderModel::fetchMore(const QModelIndex& parent) {
   TNode* node = NodeOf(parent);
   if (node->listed) return;
   node->listed = true;
+  const std::string folder = IncludeTrailingPathDelimiter(node->path.toStdString());
   std::vector<std::unique_ptr<TNode>> children;
-  for (std::string& name : SubfolderNames(node->path)) {
+  for (const std::string& name : SubfolderNames(folder)) {
     auto child = std::make_unique<TNode>();
     child->parent = node;
     child->name = QFile::decodeName(QByteArray::fromStdString(name));
-    child->path =
-        QByteArray::fromStdString(IncludeTrailingPathDelimiter(node->path.toStdString()) + name);
+    child->path = QByteArray::fromStdString(folder + name);
     children.push_back(std::move(child));
   }
   QCollator collator;

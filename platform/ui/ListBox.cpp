@@ -113,7 +113,8 @@ void TListBox::keyPressEvent(QKeyEvent* event) {
   const int selected = ItemIndex();
   const QModelIndex current = currentIndex();
   QListView::keyPressEvent(event);
-  if (ItemIndex() >= 0 && (ItemIndex() != selected || currentIndex() != current)) emit Click();
+  const int now = ItemIndex();
+  if (now >= 0 && (now != selected || currentIndex() != current)) emit Click();
 }
 
 void TListBox::changeEvent(QEvent* event) {

@@ -71,9 +71,7 @@ void TabfOneInstance::BringMainFormForward() {
   // A window being taken down (an error box of the shutdown is up) stays hidden.
   if (form == nullptr || Application().Terminated()) return;
   if (form->isMinimized() || !form->isVisible()) form->showNormal();
-  form->raise();
-  form->activateWindow();
-  BringOwnedForward(*form);
+  BringForward(*form);
 }
 
 void ReleaseInstanceMutex() {

@@ -46,6 +46,21 @@ QList<QWidget*> OwnedBy(const QWidget& window) {
   return owned;
 }
 
+// The second half of BringForward: the owned windows, once the window has come forward.
+void BringOwnedForward(const QWidget& window) {
+  // A window that is only now being mapped goes on top of everything when it is: the owned
+  // windows are raised after that.
+  if (QWindow* handle = window.windowHandle(); handle != nullptr && !handle->isExposed()) {
+    new TWhenExposed(*handle, [&window] { BringOwnedForward(window); });
+    return;
+  }
+  for (QWidget* owned : OwnedBy(window)) {
+    if (owned->isMinimized()) owned->showNormal();
+    owned->raise();
+    if (owned->isModal()) owned->activateWindow();
+  }
+}
+
 }  // namespace
 
 TOwnedWindow::TOwnedWindow(QWidget& window) : window_(window) {
@@ -70,16 +85,8 @@ void MinimizeOwned(const QWidget& window) {
   }
 }
 
-void BringOwnedForward(const QWidget& window) {
-  // A window that is only now being mapped goes on top of everything when it is: the owned
-  // windows are raised after that.
-  if (QWindow* handle = window.windowHandle(); handle != nullptr && !handle->isExposed()) {
-    new TWhenExposed(*handle, [&window] { BringOwnedForward(window); });
-    return;
-  }
-  for (QWidget* owned : OwnedBy(window)) {
-    if (owned->isMinimized()) owned->showNormal();
-    owned->raise();
-    if (owned->isModal()) owned->activateWindow();
-  }
+void BringForward(QWidget& window) {
+  window.raise();
+  window.activateWindow();
+  BringOwnedForward(window);
 }

@@ -26,7 +26,7 @@ class TOwnedWindow : public QObject {
 // to the notification area: the window manager forgets what a window owned when it is hidden.
 void MinimizeOwned(const QWidget& window);
 
-// Brings back the windows that a top-level window owns, once the window itself has come
-// forward: minimized ones are shown in their normal state, all are raised above it, and a
-// modal one takes the focus.
-void BringOwnedForward(const QWidget& window);
+// Raises and activates a top-level window, then brings back the windows it owns: minimized
+// ones are shown in their normal state, all are raised above it, and a modal one takes the
+// focus.
+void BringForward(QWidget& window);

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QLabel>
 #include <string>
 
-class QLabel;
+#include "platform/ui/KeptBytes.h"
 
 // A label that shows a folder: the decoded name, with the name's exact bytes kept beside it.
-void SetPathText(QLabel& label, const std::string& path);
+inline void SetPathText(QLabel& label, const std::string& path) {
+  SetKeptBytes(label, path);
+}
 // The kept bytes while the label still shows them; else the shown text, encoded as a name.
-[[nodiscard]] std::string PathText(const QLabel& label);
+[[nodiscard]] inline std::string PathText(const QLabel& label) {
+  return KeptBytes(label);
+}

@@ -49,11 +49,12 @@ bool TFirstPlacement::eventFilter(QObject* watched, QEvent* event) {
       !window_.isMinimized()) {
     const std::optional<QMargins> frame = WindowFrameMargins(window_);
     CentreWithFrame(window_, frame.value_or(QMargins()));
-    step_ = TStep::Placed;
-    if (frame) return false;
+    if (frame) {
+      step_ = TStep::Placed;
+      return false;
+    }
     // The window manager frames the window when it maps it; it may tell only later.
     step_ = TStep::AwaitingFrame;
-    watchedTicks_ = 0;
     frameWatch_.start();
     if (QWindow* handle = window_.windowHandle()) handle->installEventFilter(this);
   } else if (step_ == TStep::AwaitingFrame &&

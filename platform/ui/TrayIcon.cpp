@@ -78,9 +78,7 @@ void TacTrayIcon::RestoreFromTray() {
   if (Application().Terminated()) return;
   hidden_ = false;
   form_->showNormal();
-  form_->raise();
-  form_->activateWindow();
-  BringOwnedForward(*form_);
+  BringForward(*form_);
   UpdateRestoreItem();
 }
 
@@ -112,11 +110,7 @@ bool TacTrayIcon::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TacTrayIcon::RightButtonReleased(const QPoint& globalPosition) {
-  if (!WindowHidden()) {
-    form_->raise();
-    form_->activateWindow();
-    BringOwnedForward(*form_);
-  }
+  if (!WindowHidden()) BringForward(*form_);
   // The restore item is brought up to date as the menu opens.
   popupMenu_.popup(globalPosition);
 }

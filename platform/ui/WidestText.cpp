@@ -19,19 +19,18 @@ bool Simple(char16_t c) {
 
 // Advances in 1/64 pixel, so that a text's sum is exact integer arithmetic.
 constexpr double Units = 64;
-// Far below any sum: a control character makes the text one to measure.
-constexpr std::int64_t NotSimple = std::int64_t{1} << 48;
 
 class Advances {
  public:
-  // Measures the ASCII characters at once, the others when first met.
+  // Measures the printable ASCII characters at once, the others when first met.
   explicit Advances(const QFontMetricsF& metrics) : metrics_(metrics) {
     known_.fill(-1);
-    for (char16_t c = 0; c < 0x80; ++c) {
-      known_[c] = c < 0x20 ? -NotSimple : std::llround(metrics.horizontalAdvance(QChar(c)) * Units);
+    for (char16_t c = 0x20; c < 0x80; ++c) {
+      known_[c] = std::llround(metrics.horizontalAdvance(QChar(c)) * Units);
     }
   }
 
+  // The advance of a printable ASCII character.
   [[nodiscard]] std::int64_t Ascii(unsigned char c) const { return known_[c]; }
 
   // The advance of a simple character.
@@ -50,15 +49,16 @@ class Advances {
 std::int64_t Estimate(const std::string& text, Advances& advances) {
   std::int64_t width = 0;
   std::size_t i = 0;
+  // Printable ASCII is summed as it stands; anything else is judged on the decoded text.
   for (; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x80) break;
+    if (c < 0x20 || c >= 0x80) break;
     width += advances.Ascii(c);
   }
-  if (width < 0) return -1;
   if (i == text.size()) return width;
   width = 0;
-  const QString shown = QFile::decodeName(QByteArray::fromStdString(text));
+  const QString shown =
+      QFile::decodeName(QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())));
   for (const QChar c : shown) {
     if (!Simple(c.unicode())) return -1;
     width += advances.Of(c.unicode());
