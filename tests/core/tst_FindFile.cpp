@@ -23,6 +23,7 @@
 #include "platform/runtime/Paths.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/FileFixtures.h"
+#include "tests/support/FolderChain.h"
 #include "tests/support/RemoveTree.h"
 #include "tests/support/TempDir.h"
 
@@ -688,29 +689,8 @@ void TestFindFile::settingsUnchangedByRun() {
 
 namespace {
 
-// Builds a chain of folders named name, count deep, below base, with a file "f.txt" in every
-// fileEvery-th level and in the last; made relative to descriptors, so the chain can go past
-// the path-length limit.
-bool MakeChain(const std::string& base, const std::string& name, int count, int fileEvery = 1) {
-  int fd = open(base.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return false;
-  bool ok = true;
-  for (int level = 0; level < count && ok; ++level) {
-    ok = mkdirat(fd, name.c_str(), 0755) == 0;
-    const int next = ok ? openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY) : -1;
-    close(fd);
-    fd = next;
-    ok = ok && fd >= 0;
-    if (ok && ((level + 1) % fileEvery == 0 || level + 1 == count)) {
-      const int file = openat(fd, "f.txt", O_WRONLY | O_CREAT, 0644);
-      ok = file >= 0 && close(file) == 0;
-    }
-  }
-  if (fd >= 0) close(fd);
-  return ok;
-}
-
-// Removes such a chain holding one descriptor at a time, whatever the limit on open files.
+// Removes a chain that MakeChain made, holding one descriptor at a time, whatever the limit on
+// open files.
 void RemoveChain(const std::string& base, const std::string& name) {
   int fd = open(base.c_str(), O_RDONLY | O_DIRECTORY);
   int depth = 0;
@@ -737,23 +717,17 @@ void TestFindFile::treeDeeperThanPathLimit() {
   const std::string d = dir_ / "deep";
   QVERIFY(MakeDir(d));
   const std::string name(250, 'n');
-  QVERIFY(MakeChain(d, name, 20));
+  const TStringList files = fixtures::MakeChain(d, name, 20, "");
+  QVERIFY(!files.empty());
+  QVERIFY(files.back().size() > PATH_MAX);
   TFindFile find(nullptr);
   find.SetPath(d);
   find.SetFileMask("*.txt");
   find.SetFileAttr({});
   find.SetInSubFolders(true);
-  const TStringList& found = find.CollectFiles();
-  QStringList expected;
-  std::string folder = d + "/";
-  for (int level = 0; level < 20; ++level) {
-    folder += name + "/";
-    expected << QString::fromStdString(folder + "f.txt");
-  }
-  QVERIFY(folder.size() > PATH_MAX);
-  const QStringList list = ToList(found);
+  const QStringList list = ToList(find.CollectFiles());
   RemoveChain(d, name);
-  QCOMPARE(list, expected);
+  QCOMPARE(list, ToList(files));
 }
 
 void TestFindFile::treeOfManyLevels() {
@@ -761,7 +735,8 @@ void TestFindFile::treeOfManyLevels() {
   // the descriptors a process may hold open, here lowered to 64.
   const std::string d = dir_ / "many";
   QVERIFY(MakeDir(d));
-  QVERIFY(MakeChain(d, "d", 2100));
+  const TStringList files = fixtures::MakeChain(d, "d", 2100, "");
+  QVERIFY(!files.empty());
   TFindFile find(nullptr);
   find.SetPath(d);
   find.SetFileMask("f.txt");
@@ -776,11 +751,8 @@ void TestFindFile::treeOfManyLevels() {
   QCOMPARE(setrlimit(RLIMIT_NOFILE, &old), 0);
   RemoveChain(d, "d");
   QCOMPARE(found.size(), std::size_t(2100));
-  std::string folder = d + "/";
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    folder += "d/";
-    QCOMPARE(QString::fromStdString(found[i]), QString::fromStdString(folder + "f.txt"));
-  }
+  for (std::size_t i = 0; i < found.size(); ++i)
+    QCOMPARE(QString::fromStdString(found[i]), QString::fromStdString(files[i]));
 }
 
 namespace {
@@ -836,14 +808,9 @@ void TestFindFile::treeDeeperThanTheStack() {
   QVERIFY(MakeDir(d));
   constexpr int Levels = 6000;
   constexpr int FileEvery = 1000;
-  QVERIFY(MakeChain(d, "d", Levels, FileEvery));
+  const TStringList expected = fixtures::MakeChain(d, "d", Levels, "", FileEvery);
   const auto removeChain = qScopeGuard([&d] { RemoveChain(d, "d"); });
-  TStringList expected;
-  std::string folder = d + "/";
-  for (int level = 1; level <= Levels; ++level) {
-    folder += "d/";
-    if (level % FileEvery == 0) expected.push_back(folder + "f.txt");
-  }
+  QCOMPARE(expected.size(), std::size_t(Levels / FileEvery));
   const pid_t child = fork();
   QVERIFY(child >= 0);
   if (child == 0) {
