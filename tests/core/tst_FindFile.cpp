@@ -46,6 +46,23 @@ QStringList Sorted(QStringList list) {
   return list;
 }
 
+// What a collector set to path, mask and attr finds, walking the subfolders unless told not to.
+QStringList Collected(const std::string& path, const std::string& mask, const TFileAttr& attr,
+                      bool inSubFolders = true) {
+  TFindFile find(nullptr);
+  find.SetPath(path);
+  find.SetFileMask(mask);
+  find.SetFileAttr(attr);
+  find.SetInSubFolders(inSubFolders);
+  return ToList(find.CollectFiles());
+}
+
+// Whether path lies on a file system of the given type (a statfs magic number).
+bool OnFileSystem(const QByteArray& path, qint64 type) {
+  struct statfs fs {};
+  return statfs(path.constData(), &fs) == 0 && static_cast<qint64>(fs.f_type) == type;
+}
+
 // Changes the current folder for a scope.
 class CurrentDirScope {
  public:
@@ -358,13 +375,7 @@ void TestFindFile::words() {
   const std::string folder = searchable ? attrs_ : listOnly_;
   QStringList expected;
   for (const QString& name : names) expected << QString::fromStdString(folder) + "/" + name;
-  const auto collect = [&] {
-    TFindFile find(nullptr);
-    find.SetPath(folder);
-    find.SetFileMask("*.txt");
-    find.SetFileAttr(attr);
-    return Sorted(ToList(find.CollectFiles()));
-  };
+  const auto collect = [&] { return Sorted(Collected(folder, "*.txt", attr, false)); };
   if (searchable) {
     QCOMPARE(collect(), expected);
     return;
@@ -442,12 +453,7 @@ void TestFindFile::hiddenSubfoldersNeverEntered() {
     QVERIFY(MakeDir(d + "/visible"));
     QVERIFY(WriteFile(d + "/visible/seen.txt", "+"));
   }
-  TFindFile find(nullptr);
-  find.SetPath(d);
-  find.SetFileMask("*.txt");
-  find.SetFileAttr(attr);
-  find.SetInSubFolders(true);
-  const QStringList found = ToList(find.CollectFiles());
+  const QStringList found = Collected(d, "*.txt", attr);
   for (const QString& item : found) QVERIFY2(!item.contains("/.git/"), qPrintable(item));
   QCOMPARE(found, QStringList{QString::fromStdString(d + "/visible/seen.txt")});
 }
@@ -467,9 +473,7 @@ void TestFindFile::systemSubfolderNeverEntered() {
   // A link to a folder on a kernel pseudo-file-system leads to a system folder.
   QFETCH(QByteArray, target);
   QFETCH(qint64, fileSystem);
-  struct statfs fs {};
-  if (statfs(target.constData(), &fs) != 0 || static_cast<qint64>(fs.f_type) != fileSystem)
-    QSKIP("no such pseudo-file-system here");
+  if (!OnFileSystem(target, fileSystem)) QSKIP("no such pseudo-file-system here");
   const std::string d = dir_ / ("system-walk" + QByteArray(target).replace('/', '-').toStdString());
   QVERIFY(MakeDir(d));
   QVERIFY(WriteFile(d + "/a.txt", "a"));
@@ -477,16 +481,11 @@ void TestFindFile::systemSubfolderNeverEntered() {
   // Any file below the link would be listed: the mask takes every name.
   const QString base = QString::fromStdString(d) + "/";
   for (const TFileAttr attr : {TFileAttr{}, TFileAttr{ffaSysFile}, TFileAttr{ffaAnyFile}}) {
-    TFindFile find(nullptr);
-    find.SetPath(d);
-    find.SetFileMask("*");
-    find.SetFileAttr(attr);
-    find.SetInSubFolders(true);
     const QStringList expected =
         attr == TFileAttr{ffaAnyFile}
             ? QStringList{base + ".", base + "..", base + "a.txt", base + "link"}
             : QStringList{base + "a.txt"};
-    QCOMPARE(Sorted(ToList(find.CollectFiles())), expected);
+    QCOMPARE(Sorted(Collected(d, "*", attr)), expected);
   }
 }
 
@@ -504,18 +503,11 @@ void TestFindFile::startInPseudoFileSystem() {
   // enters none of its folders, which lead on through the links of every process and device.
   QFETCH(QByteArray, start);
   QFETCH(qint64, fileSystem);
-  struct statfs fs {};
-  if (statfs(start.constData(), &fs) != 0 || static_cast<qint64>(fs.f_type) != fileSystem)
-    QSKIP("no such pseudo-file-system here");
+  if (!OnFileSystem(start, fileSystem)) QSKIP("no such pseudo-file-system here");
   const pid_t child = fork();
   QVERIFY(child >= 0);
   if (child == 0) {
-    TFindFile find(nullptr);
-    find.SetPath(start.toStdString());
-    find.SetFileMask("*");
-    find.SetFileAttr({});
-    find.SetInSubFolders(true);
-    const QStringList found = ToList(find.CollectFiles());
+    const QStringList found = Collected(start.toStdString(), "*", {});
     // The folder's own ordinary files, links followed, hidden ones left out.
     QStringList expected;
     for (const std::string& name : SystemOrder(start.toStdString())) {
@@ -547,12 +539,7 @@ void TestFindFile::subfolderNotMatchingMaskEntered() {
   QVERIFY(MakeDir(d + "/data"));
   QVERIFY(WriteFile(d + "/data/a.txt", "a"));
   QVERIFY(WriteFile(d + "/data/b.doc", "b"));
-  TFindFile find(nullptr);
-  find.SetPath(d);
-  find.SetFileMask("*.txt");
-  find.SetFileAttr({});
-  find.SetInSubFolders(true);
-  QCOMPARE(ToList(find.CollectFiles()), QStringList{QString::fromStdString(d + "/data/a.txt")});
+  QCOMPARE(Collected(d, "*.txt", {}), QStringList{QString::fromStdString(d + "/data/a.txt")});
 }
 
 void TestFindFile::onlySubfoldersMatch() {
@@ -561,12 +548,7 @@ void TestFindFile::onlySubfoldersMatch() {
   QVERIFY(WriteFile(d + "/top.doc", "-"));
   QVERIFY(MakeDir(d + "/s"));
   QVERIFY(WriteFile(d + "/s/deep.txt", "+"));
-  TFindFile find(nullptr);
-  find.SetPath(d);
-  find.SetFileMask("*.TXT");
-  find.SetFileAttr({});
-  find.SetInSubFolders(true);
-  QCOMPARE(ToList(find.CollectFiles()), QStringList{QString::fromStdString(d + "/s/deep.txt")});
+  QCOMPARE(Collected(d, "*.TXT", {}), QStringList{QString::fromStdString(d + "/s/deep.txt")});
 }
 
 void TestFindFile::linkLoopEnds() {
@@ -602,12 +584,7 @@ void TestFindFile::linkToSiblingEntered() {
   QVERIFY(MakeDir(d + "/b"));
   QVERIFY(WriteFile(d + "/a/file.txt", "f"));
   QVERIFY(MakeLink("../a", d + "/b/to-a"));
-  TFindFile find(nullptr);
-  find.SetPath(d);
-  find.SetFileMask("*.txt");
-  find.SetFileAttr({});
-  find.SetInSubFolders(true);
-  QCOMPARE(Sorted(ToList(find.CollectFiles())),
+  QCOMPARE(Sorted(Collected(d, "*.txt", {})),
            (QStringList{QString::fromStdString(d + "/a/file.txt"),
                         QString::fromStdString(d + "/b/to-a/file.txt")}));
 }
@@ -635,17 +612,10 @@ void TestFindFile::unreadableFolderCountsAsEmpty() {
   QVERIFY(MakeDir(d + "/z"));
   QVERIFY(WriteFile(d + "/z/c.txt", "c"));
   QCOMPARE(chmod((d + "/locked").c_str(), 0), 0);
-  const auto collect = [&d] {
-    TFindFile find(nullptr);
-    find.SetPath(d);
-    find.SetFileMask("*.txt");
-    find.SetFileAttr({});
-    find.SetInSubFolders(true);
-    return Sorted(ToList(find.CollectFiles()));
-  };
   const QStringList expected{QString::fromStdString(d + "/a.txt"),
                              QString::fromStdString(d + "/z/c.txt")};
-  const int holds = HoldsForUser(dir_, [&] { return collect() == expected; });
+  const int holds =
+      HoldsForUser(dir_, [&] { return Sorted(Collected(d, "*.txt", {})) == expected; });
   chmod((d + "/locked").c_str(), 0755);
   if (holds < 0) QSKIP("cannot run as another user here");
   QCOMPARE(holds, 1);
@@ -720,12 +690,7 @@ void TestFindFile::treeDeeperThanPathLimit() {
   const TStringList files = fixtures::MakeChain(d, name, 20, "");
   QVERIFY(!files.empty());
   QVERIFY(files.back().size() > PATH_MAX);
-  TFindFile find(nullptr);
-  find.SetPath(d);
-  find.SetFileMask("*.txt");
-  find.SetFileAttr({});
-  find.SetInSubFolders(true);
-  const QStringList list = ToList(find.CollectFiles());
+  const QStringList list = Collected(d, "*.txt", {});
   RemoveChain(d, name);
   QCOMPARE(list, ToList(files));
 }
@@ -737,22 +702,16 @@ void TestFindFile::treeOfManyLevels() {
   QVERIFY(MakeDir(d));
   const TStringList files = fixtures::MakeChain(d, "d", 2100, "");
   QVERIFY(!files.empty());
-  TFindFile find(nullptr);
-  find.SetPath(d);
-  find.SetFileMask("f.txt");
-  find.SetFileAttr({});
-  find.SetInSubFolders(true);
   rlimit old{};
   QCOMPARE(getrlimit(RLIMIT_NOFILE, &old), 0);
   rlimit low = old;
   low.rlim_cur = 64;
   QCOMPARE(setrlimit(RLIMIT_NOFILE, &low), 0);
-  const TStringList found = find.CollectFiles();
+  const QStringList found = Collected(d, "f.txt", {});
   QCOMPARE(setrlimit(RLIMIT_NOFILE, &old), 0);
   RemoveChain(d, "d");
-  QCOMPARE(found.size(), std::size_t(2100));
-  for (std::size_t i = 0; i < found.size(); ++i)
-    QCOMPARE(QString::fromStdString(found[i]), QString::fromStdString(files[i]));
+  QCOMPARE(found.size(), 2100);
+  QCOMPARE(found, ToList(files));
 }
 
 namespace {
@@ -793,12 +752,7 @@ void TestFindFile::branchesAtEveryLevel() {
   TStringList expected;
   ReferenceWalk(d + "/", expected);
   QCOMPARE(expected.size(), std::size_t(40));
-  TFindFile find(nullptr);
-  find.SetPath(d);
-  find.SetFileMask("f.txt");
-  find.SetFileAttr({});
-  find.SetInSubFolders(true);
-  QCOMPARE(ToList(find.CollectFiles()), ToList(expected));
+  QCOMPARE(Collected(d, "f.txt", {}), ToList(expected));
 }
 
 void TestFindFile::treeDeeperThanTheStack() {
@@ -808,16 +762,16 @@ void TestFindFile::treeDeeperThanTheStack() {
   QVERIFY(MakeDir(d));
   constexpr int Levels = 6000;
   constexpr int FileEvery = 1000;
-  const TStringList expected = fixtures::MakeChain(d, "d", Levels, "", FileEvery);
+  const QStringList expected = ToList(fixtures::MakeChain(d, "d", Levels, "", FileEvery));
   const auto removeChain = qScopeGuard([&d] { RemoveChain(d, "d"); });
-  QCOMPARE(expected.size(), std::size_t(Levels / FileEvery));
+  QCOMPARE(expected.size(), Levels / FileEvery);
   const pid_t child = fork();
   QVERIFY(child >= 0);
   if (child == 0) {
     struct Run {
       std::string path;
       bool listed = false;
-      const TStringList* expected = nullptr;
+      const QStringList* expected = nullptr;
     } run{d, false, &expected};
     pthread_attr_t attr;
     pthread_attr_init(&attr);
@@ -825,12 +779,7 @@ void TestFindFile::treeDeeperThanTheStack() {
     pthread_t thread;
     const auto list = [](void* data) -> void* {
       auto& r = *static_cast<Run*>(data);
-      TFindFile find(nullptr);
-      find.SetPath(r.path);
-      find.SetFileMask("f.txt");
-      find.SetFileAttr({});
-      find.SetInSubFolders(true);
-      r.listed = find.CollectFiles() == *r.expected;
+      r.listed = Collected(r.path, "f.txt", {}) == *r.expected;
       return nullptr;
     };
     if (pthread_create(&thread, &attr, list, &run) != 0) _exit(2);
