@@ -164,7 +164,11 @@ void TestFileInfo::sizeAbove4GiB() {
   QFETCH(qint64, size);
   QFETCH(QString, expected);
   const std::string name = dir_ / "sparse.bin";
-  if (!fixtures::MakeSparse(name, size, 0, "")) {
+  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  QVERIFY(fd >= 0);
+  const bool grown = ftruncate(fd, size) == 0;
+  close(fd);
+  if (!grown) {
     unlink(name.c_str());
     QSKIP("the file system refuses a sparse file of this size");
   }

@@ -378,8 +378,14 @@ void TestTextScanner::fileAbove2GiB() {
   const std::string name = dir_ / "big.bin";
   const std::int64_t size = (std::int64_t(1) << 31) + 4096;
   const std::int64_t offset = (std::int64_t(1) << 31) + 1000;
-  if (!fixtures::MakeSparse(name, size, offset, "needle"))
+  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  QVERIFY(fd >= 0);
+  if (ftruncate(fd, size) != 0) {
+    close(fd);
     QSKIP("the file system refuses a sparse file past 2 GiB");
+  }
+  QCOMPARE(pwrite(fd, "needle", 6, offset), ssize_t(6));
+  QCOMPARE(close(fd), 0);
   QCOMPARE(FindTextInFile(name, "needle", true), offset);
   unlink(name.c_str());
 }
