@@ -23,6 +23,7 @@
 #include "platform/runtime/Paths.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/FileFixtures.h"
+#include "tests/support/FolderChain.h"
 #include "tests/support/RemoveTree.h"
 #include "tests/support/TempDir.h"
 
@@ -43,6 +44,23 @@ QStringList ToList(const TStringList& items) {
 QStringList Sorted(QStringList list) {
   list.sort();
   return list;
+}
+
+// What a collector set to path, mask and attr finds, walking the subfolders unless told not to.
+QStringList Collected(const std::string& path, const std::string& mask, const TFileAttr& attr,
+                      bool inSubFolders = true) {
+  TFindFile find(nullptr);
+  find.SetPath(path);
+  find.SetFileMask(mask);
+  find.SetFileAttr(attr);
+  find.SetInSubFolders(inSubFolders);
+  return ToList(find.CollectFiles());
+}
+
+// Whether path lies on a file system of the given type (a statfs magic number).
+bool OnFileSystem(const QByteArray& path, qint64 type) {
+  struct statfs fs {};
+  return statfs(path.constData(), &fs) == 0 && static_cast<qint64>(fs.f_type) == type;
 }
 
 // Changes the current folder for a scope.
@@ -357,13 +375,7 @@ void TestFindFile::words() {
   const std::string folder = searchable ? attrs_ : listOnly_;
   QStringList expected;
   for (const QString& name : names) expected << QString::fromStdString(folder) + "/" + name;
-  const auto collect = [&] {
-    TFindFile find(nullptr);
-    find.SetPath(folder);
-    find.SetFileMask("*.txt");
-    find.SetFileAttr(attr);
-    return Sorted(ToList(find.CollectFiles()));
-  };
+  const auto collect = [&] { return Sorted(Collected(folder, "*.txt", attr, false)); };
   if (searchable) {
     QCOMPARE(collect(), expected);
     return;
@@ -441,12 +453,7 @@ void TestFindFile::hiddenSubfoldersNeverEntered() {
     QVERIFY(MakeDir(d + "/visible"));
     QVERIFY(WriteFile(d + "/visible/seen.txt", "+"));
   }
-  TFindFile find(nullptr);
-  find.SetPath(d);
-  find.SetFileMask("*.txt");
-  find.SetFileAttr(attr);
-  find.SetInSubFolders(true);
-  const QStringList found = ToList(find.CollectFiles());
+  const QStringList found = Collected(d, "*.txt", attr);
   for (const QString& item : found) QVERIFY2(!item.contains("/.git/"), qPrintable(item));
   QCOMPARE(found, QStringList{QString::fromStdString(d + "/visible/seen.txt")});
 }
@@ -466,9 +473,7 @@ void TestFindFile::systemSubfolderNeverEntered() {
   // A link to a folder on a kernel pseudo-file-system leads to a system folder.
   QFETCH(QByteArray, target);
   QFETCH(qint64, fileSystem);
-  struct statfs fs {};
-  if (statfs(target.constData(), &fs) != 0 || static_cast<qint64>(fs.f_type) != fileSystem)
-    QSKIP("no such pseudo-file-system here");
+  if (!OnFileSystem(target, fileSystem)) QSKIP("no such pseudo-file-system here");
   const std::string d = dir_ / ("system-walk" + QByteArray(target).replace('/', '-').toStdString());
   QVERIFY(MakeDir(d));
   QVERIFY(WriteFile(d + "/a.txt", "a"));
@@ -476,16 +481,11 @@ void TestFindFile::systemSubfolderNeverEntered() {
   // Any file below the link would be listed: the mask takes every name.
   const QString base = QString::fromStdString(d) + "/";
   for (const TFileAttr attr : {TFileAttr{}, TFileAttr{ffaSysFile}, TFileAttr{ffaAnyFile}}) {
-    TFindFile find(nullptr);
-    find.SetPath(d);
-    find.SetFileMask("*");
-    find.SetFileAttr(attr);
-    find.SetInSubFolders(true);
     const QStringList expected =
         attr == TFileAttr{ffaAnyFile}
             ? QStringList{base + ".", base + "..", base + "a.txt", base + "link"}
             : QStringList{base + "a.txt"};
-    QCOMPARE(Sorted(ToList(find.CollectFiles())), expected);
+    QCOMPARE(Sorted(Collected(d, "*", attr)), expected);
   }
 }
 
@@ -503,18 +503,11 @@ void TestFindFile::startInPseudoFileSystem() {
   // enters none of its folders, which lead on through the links of every process and device.
   QFETCH(QByteArray, start);
   QFETCH(qint64, fileSystem);
-  struct statfs fs {};
-  if (statfs(start.constData(), &fs) != 0 || static_cast<qint64>(fs.f_type) != fileSystem)
-    QSKIP("no such pseudo-file-system here");
+  if (!OnFileSystem(start, fileSystem)) QSKIP("no such pseudo-file-system here");
   const pid_t child = fork();
   QVERIFY(child >= 0);
   if (child == 0) {
-    TFindFile find(nullptr);
-    find.SetPath(start.toStdString());
-    find.SetFileMask("*");
-    find.SetFileAttr({});
-    find.SetInSubFolders(true);
-    const QStringList found = ToList(find.CollectFiles());
+    const QStringList found = Collected(start.toStdString(), "*", {});
     // The folder's own ordinary files, links followed, hidden ones left out.
     QStringList expected;
     for (const std::string& name : SystemOrder(start.toStdString())) {
@@ -546,12 +539,7 @@ void TestFindFile::subfolderNotMatchingMaskEntered() {
   QVERIFY(MakeDir(d + "/data"));
   QVERIFY(WriteFile(d + "/data/a.txt", "a"));
   QVERIFY(WriteFile(d + "/data/b.doc", "b"));
-  TFindFile find(nullptr);
-  find.SetPath(d);
-  find.SetFileMask("*.txt");
-  find.SetFileAttr({});
-  find.SetInSubFolders(true);
-  QCOMPARE(ToList(find.CollectFiles()), QStringList{QString::fromStdString(d + "/data/a.txt")});
+  QCOMPARE(Collected(d, "*.txt", {}), QStringList{QString::fromStdString(d + "/data/a.txt")});
 }
 
 void TestFindFile::onlySubfoldersMatch() {
@@ -560,12 +548,7 @@ void TestFindFile::onlySubfoldersMatch() {
   QVERIFY(WriteFile(d + "/top.doc", "-"));
   QVERIFY(MakeDir(d + "/s"));
   QVERIFY(WriteFile(d + "/s/deep.txt", "+"));
-  TFindFile find(nullptr);
-  find.SetPath(d);
-  find.SetFileMask("*.TXT");
-  find.SetFileAttr({});
-  find.SetInSubFolders(true);
-  QCOMPARE(ToList(find.CollectFiles()), QStringList{QString::fromStdString(d + "/s/deep.txt")});
+  QCOMPARE(Collected(d, "*.TXT", {}), QStringList{QString::fromStdString(d + "/s/deep.txt")});
 }
 
 void TestFindFile::linkLoopEnds() {
@@ -601,12 +584,7 @@ void TestFindFile::linkToSiblingEntered() {
   QVERIFY(MakeDir(d + "/b"));
   QVERIFY(WriteFile(d + "/a/file.txt", "f"));
   QVERIFY(MakeLink("../a", d + "/b/to-a"));
-  TFindFile find(nullptr);
-  find.SetPath(d);
-  find.SetFileMask("*.txt");
-  find.SetFileAttr({});
-  find.SetInSubFolders(true);
-  QCOMPARE(Sorted(ToList(find.CollectFiles())),
+  QCOMPARE(Sorted(Collected(d, "*.txt", {})),
            (QStringList{QString::fromStdString(d + "/a/file.txt"),
                         QString::fromStdString(d + "/b/to-a/file.txt")}));
 }
@@ -634,17 +612,10 @@ void TestFindFile::unreadableFolderCountsAsEmpty() {
   QVERIFY(MakeDir(d + "/z"));
   QVERIFY(WriteFile(d + "/z/c.txt", "c"));
   QCOMPARE(chmod((d + "/locked").c_str(), 0), 0);
-  const auto collect = [&d] {
-    TFindFile find(nullptr);
-    find.SetPath(d);
-    find.SetFileMask("*.txt");
-    find.SetFileAttr({});
-    find.SetInSubFolders(true);
-    return Sorted(ToList(find.CollectFiles()));
-  };
   const QStringList expected{QString::fromStdString(d + "/a.txt"),
                              QString::fromStdString(d + "/z/c.txt")};
-  const int holds = HoldsForUser(dir_, [&] { return collect() == expected; });
+  const int holds =
+      HoldsForUser(dir_, [&] { return Sorted(Collected(d, "*.txt", {})) == expected; });
   chmod((d + "/locked").c_str(), 0755);
   if (holds < 0) QSKIP("cannot run as another user here");
   QCOMPARE(holds, 1);
@@ -688,29 +659,8 @@ void TestFindFile::settingsUnchangedByRun() {
 
 namespace {
 
-// Builds a chain of folders named name, count deep, below base, with a file "f.txt" in every
-// fileEvery-th level and in the last; made relative to descriptors, so the chain can go past
-// the path-length limit.
-bool MakeChain(const std::string& base, const std::string& name, int count, int fileEvery = 1) {
-  int fd = open(base.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return false;
-  bool ok = true;
-  for (int level = 0; level < count && ok; ++level) {
-    ok = mkdirat(fd, name.c_str(), 0755) == 0;
-    const int next = ok ? openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY) : -1;
-    close(fd);
-    fd = next;
-    ok = ok && fd >= 0;
-    if (ok && ((level + 1) % fileEvery == 0 || level + 1 == count)) {
-      const int file = openat(fd, "f.txt", O_WRONLY | O_CREAT, 0644);
-      ok = file >= 0 && close(file) == 0;
-    }
-  }
-  if (fd >= 0) close(fd);
-  return ok;
-}
-
-// Removes such a chain holding one descriptor at a time, whatever the limit on open files.
+// Removes a chain that MakeChain made, holding one descriptor at a time, whatever the limit on
+// open files.
 void RemoveChain(const std::string& base, const std::string& name) {
   int fd = open(base.c_str(), O_RDONLY | O_DIRECTORY);
   int depth = 0;
@@ -737,23 +687,12 @@ void TestFindFile::treeDeeperThanPathLimit() {
   const std::string d = dir_ / "deep";
   QVERIFY(MakeDir(d));
   const std::string name(250, 'n');
-  QVERIFY(MakeChain(d, name, 20));
-  TFindFile find(nullptr);
-  find.SetPath(d);
-  find.SetFileMask("*.txt");
-  find.SetFileAttr({});
-  find.SetInSubFolders(true);
-  const TStringList& found = find.CollectFiles();
-  QStringList expected;
-  std::string folder = d + "/";
-  for (int level = 0; level < 20; ++level) {
-    folder += name + "/";
-    expected << QString::fromStdString(folder + "f.txt");
-  }
-  QVERIFY(folder.size() > PATH_MAX);
-  const QStringList list = ToList(found);
+  const TStringList files = fixtures::MakeChain(d, name, 20, "");
+  QVERIFY(!files.empty());
+  QVERIFY(files.back().size() > PATH_MAX);
+  const QStringList list = Collected(d, "*.txt", {});
   RemoveChain(d, name);
-  QCOMPARE(list, expected);
+  QCOMPARE(list, ToList(files));
 }
 
 void TestFindFile::treeOfManyLevels() {
@@ -761,26 +700,18 @@ void TestFindFile::treeOfManyLevels() {
   // the descriptors a process may hold open, here lowered to 64.
   const std::string d = dir_ / "many";
   QVERIFY(MakeDir(d));
-  QVERIFY(MakeChain(d, "d", 2100));
-  TFindFile find(nullptr);
-  find.SetPath(d);
-  find.SetFileMask("f.txt");
-  find.SetFileAttr({});
-  find.SetInSubFolders(true);
+  const TStringList files = fixtures::MakeChain(d, "d", 2100, "");
+  QVERIFY(!files.empty());
   rlimit old{};
   QCOMPARE(getrlimit(RLIMIT_NOFILE, &old), 0);
   rlimit low = old;
   low.rlim_cur = 64;
   QCOMPARE(setrlimit(RLIMIT_NOFILE, &low), 0);
-  const TStringList found = find.CollectFiles();
+  const QStringList found = Collected(d, "f.txt", {});
   QCOMPARE(setrlimit(RLIMIT_NOFILE, &old), 0);
   RemoveChain(d, "d");
-  QCOMPARE(found.size(), std::size_t(2100));
-  std::string folder = d + "/";
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    folder += "d/";
-    QCOMPARE(QString::fromStdString(found[i]), QString::fromStdString(folder + "f.txt"));
-  }
+  QCOMPARE(found.size(), 2100);
+  QCOMPARE(found, ToList(files));
 }
 
 namespace {
@@ -821,12 +752,7 @@ void TestFindFile::branchesAtEveryLevel() {
   TStringList expected;
   ReferenceWalk(d + "/", expected);
   QCOMPARE(expected.size(), std::size_t(40));
-  TFindFile find(nullptr);
-  find.SetPath(d);
-  find.SetFileMask("f.txt");
-  find.SetFileAttr({});
-  find.SetInSubFolders(true);
-  QCOMPARE(ToList(find.CollectFiles()), ToList(expected));
+  QCOMPARE(Collected(d, "f.txt", {}), ToList(expected));
 }
 
 void TestFindFile::treeDeeperThanTheStack() {
@@ -836,21 +762,16 @@ void TestFindFile::treeDeeperThanTheStack() {
   QVERIFY(MakeDir(d));
   constexpr int Levels = 6000;
   constexpr int FileEvery = 1000;
-  QVERIFY(MakeChain(d, "d", Levels, FileEvery));
+  const QStringList expected = ToList(fixtures::MakeChain(d, "d", Levels, "", FileEvery));
   const auto removeChain = qScopeGuard([&d] { RemoveChain(d, "d"); });
-  TStringList expected;
-  std::string folder = d + "/";
-  for (int level = 1; level <= Levels; ++level) {
-    folder += "d/";
-    if (level % FileEvery == 0) expected.push_back(folder + "f.txt");
-  }
+  QCOMPARE(expected.size(), Levels / FileEvery);
   const pid_t child = fork();
   QVERIFY(child >= 0);
   if (child == 0) {
     struct Run {
       std::string path;
       bool listed = false;
-      const TStringList* expected = nullptr;
+      const QStringList* expected = nullptr;
     } run{d, false, &expected};
     pthread_attr_t attr;
     pthread_attr_init(&attr);
@@ -858,12 +779,7 @@ void TestFindFile::treeDeeperThanTheStack() {
     pthread_t thread;
     const auto list = [](void* data) -> void* {
       auto& r = *static_cast<Run*>(data);
-      TFindFile find(nullptr);
-      find.SetPath(r.path);
-      find.SetFileMask("f.txt");
-      find.SetFileAttr({});
-      find.SetInSubFolders(true);
-      r.listed = find.CollectFiles() == *r.expected;
+      r.listed = Collected(r.path, "f.txt", {}) == *r.expected;
       return nullptr;
     };
     if (pthread_create(&thread, &attr, list, &run) != 0) _exit(2);

@@ -3,12 +3,11 @@
 // line can hold reads back unchanged.
 #include <array>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/runtime/IniFile.h"
 #include "tests/fuzz/FuzzInput.h"
+#include "tests/support/FileFixtures.h"
 #include "tests/support/WriteOneValue.h"
 
 namespace {
@@ -32,11 +31,6 @@ std::string Value(TFuzzInput& input) {
   if (value.starts_with('!')) return value;
   if (const auto cr = value.find('\r'); cr != std::string::npos) value.resize(cr);
   return value;
-}
-
-std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 bool Storable(const std::string& value) {
@@ -80,7 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (Storable(std::string(value.Value))) std::abort();
     }
   }
-  if (Contents(folder.File("batch.ini")) != Contents(folder.File("single.ini"))) std::abort();
+  if (fixtures::ReadWholeFile(folder.File("batch.ini")) !=
+      fixtures::ReadWholeFile(folder.File("single.ini"))) {
+    std::abort();
+  }
   const TIniFile again(folder.File("batch.ini"));
   for (std::size_t i = 0; i < std::size(Keys); ++i) {
     if (Storable(written[i]) &&

@@ -44,11 +44,22 @@ QStringList Entries(const QTemporaryDir& dir) {
       .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-// Runs body in a child process and gives its exit status (-1 when it did not exit).
-template <typename Body>
-int RunInChild(Body body) {
+// Writes value to key k of section A at path in a child process, once prepare has run there;
+// prepare's result, when it is not 0, ends the child instead. The child's exit status: 0 when
+// the write raised its error, 1 when it raised nothing, 2 when it raised another text; -1 when
+// it did not exit.
+template <typename Prepare>
+int WriteInChild(const std::string& path, const std::string& value, Prepare prepare) {
   const pid_t pid = fork();
-  if (pid == 0) _exit(body());
+  if (pid == 0) {
+    if (const int failed = prepare()) _exit(failed);
+    try {
+      fixtures::WriteOneValue(TIniFile(path), "A", "k", value);
+    } catch (const EIniFileException& error) {
+      _exit(std::string(error.what()) == "Unable to write to " + path ? 0 : 2);
+    }
+    _exit(1);
+  }
   int status = 0;
   if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
@@ -519,18 +530,12 @@ void TestIniFile::writeFailureWhenFileCannotGrow() {
   const std::string before = "[A]\nk=old\n";
   WriteFile(path, before);
 
-  const int status = RunInChild([&path] {
+  const int status = WriteInChild(path, std::string(100000, 'x'), [] {
     signal(SIGXFSZ, SIG_IGN);
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = 4096;
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
-    try {
-      fixtures::WriteOneValue(TIniFile(path), "A", "k", std::string(100000, 'x'));
-    } catch (const EIniFileException& error) {
-      return std::string(error.what()) == "Unable to write to " + path ? 0 : 2;
-    }
-    return 1;
+    return setrlimit(RLIMIT_FSIZE, &limit) != 0 ? 3 : 0;
   });
   QCOMPARE(status, 0);
   QCOMPARE(ReadWholeFile(path), before);
@@ -628,17 +633,12 @@ void TestIniFile::writeRefusedOnReadOnlyFile() {
   QVERIFY(chmod(folder.c_str(), 0777) == 0);
 
   // Root may write any file: the write is made as the user nobody then, who owns it.
-  const int status = RunInChild([&path] {
+  const int status = WriteInChild(path, "new", [&path] {
     if (geteuid() == 0 &&
         (chown(path.c_str(), Nobody, Nobody) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0)) {
       return 3;
     }
-    try {
-      fixtures::WriteOneValue(TIniFile(path), "A", "k", "new");
-    } catch (const EIniFileException& error) {
-      return std::string(error.what()) == "Unable to write to " + path ? 0 : 2;
-    }
-    return 1;
+    return 0;
   });
   QCOMPARE(status, 0);
   QCOMPARE(ReadWholeFile(path), before);

@@ -7,7 +7,7 @@
 namespace fixtures {
 
 std::vector<std::string> MakeChain(const std::string& base, const std::string& name, int count,
-                                   const std::string& content) {
+                                   const std::string& content, int fileEvery) {
   std::vector<std::string> files;
   int fd = open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   std::string folder = base + "/";
@@ -18,16 +18,17 @@ std::vector<std::string> MakeChain(const std::string& base, const std::string& n
     close(fd);
     fd = next;
     if (fd < 0) break;
+    folder += name + "/";
+    if ((level + 1) % fileEvery != 0 && level + 1 != count) continue;
     const int file = openat(fd, "f.txt", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     const bool written = file >= 0 && write(file, content.data(), content.size()) ==
                                           static_cast<ssize_t>(content.size());
     if (file >= 0) close(file);
     if (!written) break;
-    folder += name + "/";
     files.push_back(folder + "f.txt");
   }
   if (fd >= 0) close(fd);
-  if (files.size() != static_cast<std::size_t>(count)) files.clear();
+  if (files.size() != static_cast<std::size_t>((count - 1) / fileEvery + 1)) files.clear();
   return files;
 }
 
