@@ -18,6 +18,25 @@ extern char** environ;
 
 namespace bench {
 
+bool ParseOptions(int argc, char** argv, std::string_view folderFlag, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == folderFlag && i + 1 < argc) {
+      options.folder = argv[++i];
+    } else if (arg == "--reps" && i + 1 < argc) {
+      options.reps = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--strict") {
+      options.strict = true;
+    } else {
+      std::fprintf(stderr, "usage: %s [%.*s FOLDER] [--reps N] [--strict]\n", argv[0],
+                   static_cast<int>(folderFlag.size()), folderFlag.data());
+      options.help = arg == "--help";
+      return false;
+    }
+  }
+  return true;
+}
+
 double Since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }

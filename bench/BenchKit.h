@@ -21,6 +21,19 @@ struct Outcome {
   std::string error;
 };
 
+// The options that the timing benchmarks share: a folder after its own flag, --reps N (at
+// least 1) and --strict.
+struct Options {
+  std::string folder;
+  int reps = 11;
+  bool strict = false;
+  bool help = false;  // --help was given
+};
+// Reads the arguments into options, which holds the defaults; false, with the usage on
+// stderr, for --help and for anything else it does not know.
+[[nodiscard]] bool ParseOptions(int argc, char** argv, std::string_view folderFlag,
+                                Options& options);
+
 [[nodiscard]] double Since(Clock::time_point start);
 [[nodiscard]] Items ReadLines(const std::string& path);
 void WriteNulList(const std::string& path, const Items& items);

@@ -71,22 +71,9 @@ Outcome ReadOnly(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string root = "/tmp/tarnwick-corpus";
-  int reps = 11;
-  bool strict = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--corpus" && i + 1 < argc) {
-      root = argv[++i];
-    } else if (arg == "--reps" && i + 1 < argc) {
-      reps = std::max(1, std::atoi(argv[++i]));
-    } else if (arg == "--strict") {
-      strict = true;
-    } else {
-      std::fprintf(stderr, "usage: %s [--corpus FOLDER] [--reps N] [--strict]\n", argv[0]);
-      return 64;
-    }
-  }
+  Options options{"/tmp/tarnwick-corpus"};
+  if (!ParseOptions(argc, argv, "--corpus", options)) return 64;
+  std::string root = options.folder;
   {
     char* real = realpath(root.c_str(), nullptr);
     if (real == nullptr) {
@@ -246,17 +233,18 @@ int main(int argc, char** argv) {
   }
 
   // Warm the page cache with every searched byte.
-  std::fprintf(stderr, "tarnwick_bench: warming the cache, then %d rounds per case\n", reps);
+  std::fprintf(stderr, "tarnwick_bench: warming the cache, then %d rounds per case\n",
+               options.reps);
   for (int pass = 0; pass < 2; ++pass) {
     for (const std::string& file : files) (void)ReadOnly(file);
     (void)ReadOnly(large);
   }
   Verdicts verdicts;
-  for (Case& c : cases) Measure(c, reps, verdicts);
+  for (Case& c : cases) Measure(c, options.reps, verdicts);
 
   utsname host{};
   uname(&host);
-  PrintTimesNote(reps);
+  PrintTimesNote(options.reps);
   std::printf(
       "Corpus: %zu listed files of %.1f MiB and a 1 GiB file; tools run with LC_ALL=C, "
       "single-threaded, on the collector's file list through xargs -0. Every run of "
@@ -269,5 +257,5 @@ int main(int argc, char** argv) {
   PrintTableHeader();
   for (const Case& c : cases) PrintCase(c, verdicts);
   std::printf("\n");
-  return Finish(verdicts, strict);
+  return Finish(verdicts, options.strict);
 }
