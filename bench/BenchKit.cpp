@@ -14,6 +14,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "bench/CorpusLayout.h"
+
 extern char** environ;
 
 namespace bench {
@@ -62,6 +64,18 @@ Items Split(std::string_view text, char separator) {
     text.remove_prefix(end + 1);
   }
   return items;
+}
+
+Items Expected(const std::string& root, const std::string& tree, std::string_view name) {
+  Items items =
+      ReadLines(root + "/" + std::string(corpus::ExpectedFolder) + "/" + std::string(name));
+  for (std::string& item : items) item = tree + "/" + item;
+  std::sort(items.begin(), items.end());
+  return items;
+}
+
+std::vector<std::string> FindListing(const std::string& tree) {
+  return {"find", tree, "-name", ".*", "-prune", "-o", "-type", "f", "-iname", "*.txt", "-print0"};
 }
 
 bool InPath(const std::string& name) {

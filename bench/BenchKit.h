@@ -38,6 +38,12 @@ struct Options {
 [[nodiscard]] Items ReadLines(const std::string& path);
 void WriteNulList(const std::string& path, const Items& items);
 [[nodiscard]] Items Split(std::string_view text, char separator);
+// The corpus's expected list of that name below root, as paths below tree, sorted.
+[[nodiscard]] Items Expected(const std::string& root, const std::string& tree,
+                             std::string_view name);
+// find's command for what the collector lists below tree: "*.txt" in any case, hidden files
+// and folders left out, NUL-separated.
+[[nodiscard]] std::vector<std::string> FindListing(const std::string& tree);
 // Whether an executable of that name is on PATH.
 [[nodiscard]] bool InPath(const std::string& name);
 

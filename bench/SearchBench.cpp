@@ -93,13 +93,6 @@ int main(int argc, char** argv) {
   }
   const std::string tree = root + "/" + std::string(corpus::TreeFolder);
   const std::string large = root + "/" + std::string(corpus::LargeFile);
-  const std::string expected = root + "/" + std::string(corpus::ExpectedFolder) + "/";
-  auto expect = [&](const std::string& name) {
-    Items items = ReadLines(expected + name);
-    for (std::string& item : items) item = tree + "/" + item;
-    std::sort(items.begin(), items.end());
-    return items;
-  };
 
   TFindFile finder(nullptr);
   finder.SetFileAttr({});
@@ -115,7 +108,7 @@ int main(int argc, char** argv) {
   const bool haveUgrep = InPath("ugrep");
   std::vector<Case> cases;
 
-  Case listing{"listing", expect(std::string(corpus::ListedFiles)), {}};
+  Case listing{"listing", Expected(root, tree, corpus::ListedFiles), {}};
   listing.name = "listing " + std::to_string(listing.expected.size()) + " files";
   listing.sides.push_back({"Tarnwick TFindFile", [&] {
                              return Guarded([&](Items& items) {
@@ -123,8 +116,7 @@ int main(int argc, char** argv) {
                                items.assign(files.begin(), files.end());
                              });
                            }});
-  const std::vector<std::string> findCommand = {"find",  tree, "-name",  ".*",    "-prune", "-o",
-                                                "-type", "f",  "-iname", "*.txt", "-print0"};
+  const std::vector<std::string> findCommand = FindListing(tree);
   listing.sides.push_back({"find -iname '*.txt', hidden pruned",
                            [=] { return RunPipeline({findCommand}, '\0'); }, 1.2});
   cases.push_back(std::move(listing));
@@ -176,8 +168,9 @@ int main(int argc, char** argv) {
           two ? std::string(corpus::FirstWord) + " and " + std::string(corpus::SecondWord)
               : std::string(corpus::FirstWord);
       Case c;
-      c.expected =
-          expect((two ? std::string(corpus::BothWords) : std::string(corpus::FirstWord)) + suffix);
+      c.expected = Expected(
+          root, tree,
+          (two ? std::string(corpus::BothWords) : std::string(corpus::FirstWord)) + suffix);
       c.name = "search " + words + (caseSensitive ? ", case-sensitive" : ", any case") + " (" +
                std::to_string(c.expected.size()) + " hits)";
       c.sides.push_back(
