@@ -90,13 +90,6 @@ class NoticeAnswerer : public QObject {
   }
 };
 
-Items Paths(const TListBox& list) {
-  Items items;
-  items.reserve(static_cast<std::size_t>(list.Count()));
-  for (int row = 0; row < list.Count(); ++row) items.emplace_back(list.Path(row));
-  return items;
-}
-
 // The window as the user leaves it before pressing Refresh.
 void PrepareRefresh(TForm1& form, const std::string& tree) {
   form.ui.PageControl1->setCurrentWidget(form.ui.TabSheet1);
@@ -119,7 +112,7 @@ Outcome Refresh(TForm1& form, const std::string& tree, bool withItems = true) {
   outcome.seconds = Since(start);
   if (!painted) outcome.error = "the file list was not painted";
   if (form.ui.PageControl1->currentWidget() != form.ui.TabSheet4) outcome.error = "not on step 2";
-  if (withItems) outcome.items = Paths(*form.ui.TextFileList);
+  if (withItems) outcome.items = form.ui.TextFileList->Paths();
   return outcome;
 }
 
@@ -142,7 +135,7 @@ Outcome Search(TForm1& form, std::string_view first, std::string_view second) {
   if (!notice.text.startsWith(QLatin1String("Search Completed."))) {
     outcome.error = "closing notice: " + notice.text.toStdString();
   }
-  outcome.items = Paths(*form.ui.HitList);
+  outcome.items = form.ui.HitList->Paths();
   return outcome;
 }
 
