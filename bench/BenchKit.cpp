@@ -16,8 +16,6 @@
 
 #include "bench/CorpusLayout.h"
 
-extern char** environ;
-
 namespace bench {
 
 bool ParseOptions(int argc, char** argv, std::string_view folderFlag, Options& options) {
