@@ -90,13 +90,6 @@ class NoticeAnswerer : public QObject {
   }
 };
 
-Items Paths(const TListBox& list) {
-  Items items;
-  items.reserve(static_cast<std::size_t>(list.Count()));
-  for (int row = 0; row < list.Count(); ++row) items.emplace_back(list.Path(row));
-  return items;
-}
-
 // The window as the user leaves it before pressing Refresh.
 void PrepareRefresh(TForm1& form, const std::string& tree) {
   form.ui.PageControl1->setCurrentWidget(form.ui.TabSheet1);
@@ -119,7 +112,7 @@ Outcome Refresh(TForm1& form, const std::string& tree, bool withItems = true) {
   outcome.seconds = Since(start);
   if (!painted) outcome.error = "the file list was not painted";
   if (form.ui.PageControl1->currentWidget() != form.ui.TabSheet4) outcome.error = "not on step 2";
-  if (withItems) outcome.items = Paths(*form.ui.TextFileList);
+  if (withItems) outcome.items = form.ui.TextFileList->Paths();
   return outcome;
 }
 
@@ -142,7 +135,7 @@ Outcome Search(TForm1& form, std::string_view first, std::string_view second) {
   if (!notice.text.startsWith(QLatin1String("Search Completed."))) {
     outcome.error = "closing notice: " + notice.text.toStdString();
   }
-  outcome.items = Paths(*form.ui.HitList);
+  outcome.items = form.ui.HitList->Paths();
   return outcome;
 }
 
@@ -250,24 +243,16 @@ int main(int argc, char** argv) {
   std::vector<Case> cases;
   std::vector<std::pair<std::size_t, double>> refreshRatios;
   for (const Tree& t : trees) {
-    const std::string expected = t.root + "/" + std::string(corpus::ExpectedFolder) + "/";
-    auto expect = [&](const std::string& name) {
-      Items items = ReadLines(expected + name);
-      for (std::string& item : items) item = t.tree + "/" + item;
-      std::sort(items.begin(), items.end());
-      return items;
-    };
     const bool large = t.files >= 100000;
     const double refreshTarget = t.files >= 1000000 ? 2.5 : large ? 2.0 : 0;
     if (t.files >= 1000000) huge = " (the 1,000,000-file tree run on demand)";
 
-    Case refresh{"", expect(std::string(corpus::ListedFiles)), {}};
+    Case refresh{"", Expected(t.root, t.tree, corpus::ListedFiles), {}};
     refresh.name = "refresh, " + std::to_string(t.files) + " files (" +
                    std::to_string(refresh.expected.size()) + " listed)";
     refresh.sides.push_back(
         {"Tarnwick Button2Click, until painted", [&form, &t] { return Refresh(form, t.tree); }});
-    const std::vector<std::string> find = {"find",  t.tree, "-name",  ".*",    "-prune", "-o",
-                                           "-type", "f",    "-iname", "*.txt", "-print0"};
+    const std::vector<std::string> find = FindListing(t.tree);
     refresh.sides.push_back({"find -iname '*.txt', hidden pruned",
                              [find] { return RunPipeline({find}, '\0'); }, refreshTarget});
 
@@ -288,7 +273,7 @@ int main(int argc, char** argv) {
                                       "-lF",   "--null", "-e", std::string(word)};
     };
 
-    Case one{"", expect(std::string(corpus::FirstWord) + ".cs"), {}};
+    Case one{"", Expected(t.root, t.tree, std::string(corpus::FirstWord) + ".cs"), {}};
     one.name = "search " + std::string(corpus::FirstWord) + ", case-sensitive, " +
                std::to_string(t.files) + " files (" + std::to_string(one.expected.size()) +
                " hits)";
@@ -301,7 +286,7 @@ int main(int argc, char** argv) {
     one.sides.push_back({"rg -lF, default threads", [rgOne] { return RunPipeline({rgOne}, '\0'); },
                          large ? 1.5 : 0, haveRg});
 
-    Case two{"", expect(std::string(corpus::BothWords) + ".cs"), {}};
+    Case two{"", Expected(t.root, t.tree, std::string(corpus::BothWords) + ".cs"), {}};
     two.name = "search " + std::string(corpus::FirstWord) + " and " +
                std::string(corpus::SecondWord) + ", case-sensitive, " + std::to_string(t.files) +
                " files (" + std::to_string(two.expected.size()) + " hits)";

@@ -14,9 +14,28 @@
 #include <fstream>
 #include <iterator>
 
-extern char** environ;
+#include "bench/CorpusLayout.h"
 
 namespace bench {
+
+bool ParseOptions(int argc, char** argv, std::string_view folderFlag, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == folderFlag && i + 1 < argc) {
+      options.folder = argv[++i];
+    } else if (arg == "--reps" && i + 1 < argc) {
+      options.reps = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--strict") {
+      options.strict = true;
+    } else {
+      std::fprintf(stderr, "usage: %s [%.*s FOLDER] [--reps N] [--strict]\n", argv[0],
+                   static_cast<int>(folderFlag.size()), folderFlag.data());
+      options.help = arg == "--help";
+      return false;
+    }
+  }
+  return true;
+}
 
 double Since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -43,6 +62,18 @@ Items Split(std::string_view text, char separator) {
     text.remove_prefix(end + 1);
   }
   return items;
+}
+
+Items Expected(const std::string& root, const std::string& tree, std::string_view name) {
+  Items items =
+      ReadLines(root + "/" + std::string(corpus::ExpectedFolder) + "/" + std::string(name));
+  for (std::string& item : items) item = tree + "/" + item;
+  std::sort(items.begin(), items.end());
+  return items;
+}
+
+std::vector<std::string> FindListing(const std::string& tree) {
+  return {"find", tree, "-name", ".*", "-prune", "-o", "-type", "f", "-iname", "*.txt", "-print0"};
 }
 
 bool InPath(const std::string& name) {

@@ -21,10 +21,29 @@ struct Outcome {
   std::string error;
 };
 
+// The options that the timing benchmarks share: a folder after its own flag, --reps N (at
+// least 1) and --strict.
+struct Options {
+  std::string folder;
+  int reps = 11;
+  bool strict = false;
+  bool help = false;  // --help was given
+};
+// Reads the arguments into options, which holds the defaults; false, with the usage on
+// stderr, for --help and for anything else it does not know.
+[[nodiscard]] bool ParseOptions(int argc, char** argv, std::string_view folderFlag,
+                                Options& options);
+
 [[nodiscard]] double Since(Clock::time_point start);
 [[nodiscard]] Items ReadLines(const std::string& path);
 void WriteNulList(const std::string& path, const Items& items);
 [[nodiscard]] Items Split(std::string_view text, char separator);
+// The corpus's expected list of that name below root, as paths below tree, sorted.
+[[nodiscard]] Items Expected(const std::string& root, const std::string& tree,
+                             std::string_view name);
+// find's command for what the collector lists below tree: "*.txt" in any case, hidden files
+// and folders left out, NUL-separated.
+[[nodiscard]] std::vector<std::string> FindListing(const std::string& tree);
 // Whether an executable of that name is on PATH.
 [[nodiscard]] bool InPath(const std::string& name);
 

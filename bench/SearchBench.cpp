@@ -71,22 +71,9 @@ Outcome ReadOnly(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string root = "/tmp/tarnwick-corpus";
-  int reps = 11;
-  bool strict = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--corpus" && i + 1 < argc) {
-      root = argv[++i];
-    } else if (arg == "--reps" && i + 1 < argc) {
-      reps = std::max(1, std::atoi(argv[++i]));
-    } else if (arg == "--strict") {
-      strict = true;
-    } else {
-      std::fprintf(stderr, "usage: %s [--corpus FOLDER] [--reps N] [--strict]\n", argv[0]);
-      return 64;
-    }
-  }
+  Options options{"/tmp/tarnwick-corpus"};
+  if (!ParseOptions(argc, argv, "--corpus", options)) return 64;
+  std::string root = options.folder;
   {
     char* real = realpath(root.c_str(), nullptr);
     if (real == nullptr) {
@@ -106,13 +93,6 @@ int main(int argc, char** argv) {
   }
   const std::string tree = root + "/" + std::string(corpus::TreeFolder);
   const std::string large = root + "/" + std::string(corpus::LargeFile);
-  const std::string expected = root + "/" + std::string(corpus::ExpectedFolder) + "/";
-  auto expect = [&](const std::string& name) {
-    Items items = ReadLines(expected + name);
-    for (std::string& item : items) item = tree + "/" + item;
-    std::sort(items.begin(), items.end());
-    return items;
-  };
 
   TFindFile finder(nullptr);
   finder.SetFileAttr({});
@@ -128,7 +108,7 @@ int main(int argc, char** argv) {
   const bool haveUgrep = InPath("ugrep");
   std::vector<Case> cases;
 
-  Case listing{"listing", expect(std::string(corpus::ListedFiles)), {}};
+  Case listing{"listing", Expected(root, tree, corpus::ListedFiles), {}};
   listing.name = "listing " + std::to_string(listing.expected.size()) + " files";
   listing.sides.push_back({"Tarnwick TFindFile", [&] {
                              return Guarded([&](Items& items) {
@@ -136,8 +116,7 @@ int main(int argc, char** argv) {
                                items.assign(files.begin(), files.end());
                              });
                            }});
-  const std::vector<std::string> findCommand = {"find",  tree, "-name",  ".*",    "-prune", "-o",
-                                                "-type", "f",  "-iname", "*.txt", "-print0"};
+  const std::vector<std::string> findCommand = FindListing(tree);
   listing.sides.push_back({"find -iname '*.txt', hidden pruned",
                            [=] { return RunPipeline({findCommand}, '\0'); }, 1.2});
   cases.push_back(std::move(listing));
@@ -189,8 +168,9 @@ int main(int argc, char** argv) {
           two ? std::string(corpus::FirstWord) + " and " + std::string(corpus::SecondWord)
               : std::string(corpus::FirstWord);
       Case c;
-      c.expected =
-          expect((two ? std::string(corpus::BothWords) : std::string(corpus::FirstWord)) + suffix);
+      c.expected = Expected(
+          root, tree,
+          (two ? std::string(corpus::BothWords) : std::string(corpus::FirstWord)) + suffix);
       c.name = "search " + words + (caseSensitive ? ", case-sensitive" : ", any case") + " (" +
                std::to_string(c.expected.size()) + " hits)";
       c.sides.push_back(
@@ -246,17 +226,18 @@ int main(int argc, char** argv) {
   }
 
   // Warm the page cache with every searched byte.
-  std::fprintf(stderr, "tarnwick_bench: warming the cache, then %d rounds per case\n", reps);
+  std::fprintf(stderr, "tarnwick_bench: warming the cache, then %d rounds per case\n",
+               options.reps);
   for (int pass = 0; pass < 2; ++pass) {
     for (const std::string& file : files) (void)ReadOnly(file);
     (void)ReadOnly(large);
   }
   Verdicts verdicts;
-  for (Case& c : cases) Measure(c, reps, verdicts);
+  for (Case& c : cases) Measure(c, options.reps, verdicts);
 
   utsname host{};
   uname(&host);
-  PrintTimesNote(reps);
+  PrintTimesNote(options.reps);
   std::printf(
       "Corpus: %zu listed files of %.1f MiB and a 1 GiB file; tools run with LC_ALL=C, "
       "single-threaded, on the collector's file list through xargs -0. Every run of "
@@ -269,5 +250,5 @@ int main(int argc, char** argv) {
   PrintTableHeader();
   for (const Case& c : cases) PrintCase(c, verdicts);
   std::printf("\n");
-  return Finish(verdicts, strict);
+  return Finish(verdicts, options.strict);
 }

@@ -11,7 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -48,22 +47,9 @@ double Milliseconds(bench::Clock::time_point start) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string parent = "/tmp";
-  int reps = 11;
-  bool strict = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--folder" && i + 1 < argc) {
-      parent = argv[++i];
-    } else if (arg == "--reps" && i + 1 < argc) {
-      reps = std::max(1, std::atoi(argv[++i]));
-    } else if (arg == "--strict") {
-      strict = true;
-    } else {
-      std::fprintf(stderr, "usage: %s [--folder FOLDER] [--reps N] [--strict]\n", argv[0]);
-      return arg == "--help" ? 0 : 64;
-    }
-  }
+  bench::Options options{"/tmp"};
+  if (!bench::ParseOptions(argc, argv, "--folder", options)) return options.help ? 0 : 64;
+  const std::string& parent = options.folder;
   std::string folder = parent + "/tarnwick-settings-bench-XXXXXX";
   if (mkdtemp(folder.data()) == nullptr) {
     std::fprintf(stderr, "tarnwick_settings_bench: cannot make a folder in %s\n", parent.c_str());
@@ -75,7 +61,7 @@ int main(int argc, char** argv) {
   // One round first, so that every timed round finds the file in the page cache.
   std::vector<double> starts, exits, ratios;
   bool correct = true;
-  for (int round = 0; round <= reps; ++round) {
+  for (int round = 0; round <= options.reps; ++round) {
     auto clock = bench::Clock::now();
     TSearchSettings settings = ReadSearchSettings(TIniFile(path));
     const double start = Milliseconds(clock);
@@ -103,7 +89,7 @@ int main(int argc, char** argv) {
   const bool met = ratio <= Target;
   std::printf(
       "Times in ms, median and min – max of %d runs, on a settings file of %.1f MiB in %s.\n\n",
-      reps, mib, parent.c_str());
+      options.reps, mib, parent.c_str());
   std::printf("| Case | Median | Min – max | Ratio | Target | |\n|---|---:|---:|---:|---:|---|\n");
   std::printf("| start: nine values read | %.1f | %.1f – %.1f |  |  |  |\n", start.median,
               start.min, start.max);
@@ -114,5 +100,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tarnwick_settings_bench: a start did not read what the exit wrote\n");
     return 1;
   }
-  return strict && !met ? 2 : 0;
+  return options.strict && !met ? 2 : 0;
 }

@@ -75,12 +75,21 @@ TListBox* ShownList(TForm1& form, bool results, const std::vector<std::string>& 
   return list;
 }
 
-// Press, release, then the second press that the system reports as a double-click.
+// Press, release, then the second press that the system reports as a double-click, and its
+// release.
+void DoubleClickAt(TListBox& list, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+  QTest::mouseClick(list.viewport(), button, {}, at);
+  QTest::mouseDClick(list.viewport(), button, {}, at);
+  QTest::mouseRelease(list.viewport(), button, {}, at);
+}
+
 void DoubleClickRow(TListBox& list, int row) {
-  const QPoint centre = RowCentre(list, row);
-  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, centre);
-  QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, centre);
-  QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, centre);
+  DoubleClickAt(list, RowCentre(list, row));
+}
+
+// The notice for a listed file that is gone.
+QString GoneNotice(const std::string& path) {
+  return QStringLiteral("TextFile: \r\n%1\r\ndoes not exist!").arg(QString::fromStdString(path));
 }
 
 // The three value labels with marks that no handler writes.
@@ -279,8 +288,7 @@ void TestDetails::listedFileGone() {
     DoubleClickRow(list, 0);
   }
 
-  const QString notice =
-      QStringLiteral("TextFile: \r\n%1\r\ndoes not exist!").arg(QString::fromStdString(path));
+  const QString notice = GoneNotice(path);
   // In the results the click that starts a double-click shows the details, so the notice too.
   const QStringList expected =
       handler == ResultDoubleClick ? QStringList{notice, notice} : QStringList{notice};
@@ -418,8 +426,7 @@ void TestDetails::clickOnSelectedResult() {
   }
   ClickRow(*form->ui.HitList, 0);
   if (deleted) {
-    QCOMPARE(Texts(answers.shown), QStringList{QStringLiteral("TextFile: \r\n%1\r\ndoes not exist!")
-                                                   .arg(QString::fromStdString(path))});
+    QCOMPARE(Texts(answers.shown), QStringList{GoneNotice(path)});
   } else {
     QCOMPARE(form->ui.Label25->text(), QStringLiteral("8 Bytes"));
     QVERIFY(answers.shown.empty());
@@ -460,10 +467,10 @@ void TestDetails::onlyPrimaryButton() {
   fixtures::ShellRecorder shell;
   const auto pressed = Qt::MouseButton(button);
   const QPoint at = RowCentre(list, 0);
-  QTest::mouseClick(list.viewport(), pressed, {}, at);
   if (twice) {
-    QTest::mouseDClick(list.viewport(), pressed, {}, at);
-    QTest::mouseRelease(list.viewport(), pressed, {}, at);
+    DoubleClickAt(list, at, pressed);
+  } else {
+    QTest::mouseClick(list.viewport(), pressed, {}, at);
   }
 
   const bool primary = pressed == Qt::LeftButton;
@@ -501,9 +508,7 @@ void TestDetails::doubleClickBelowEntries() {
   fixtures::ShellRecorder shell;
   const QPoint below(30, list.viewport()->height() - 4);
   QVERIFY(!list.indexAt(below).isValid());
-  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, below);
-  QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, below);
-  QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, below);
+  DoubleClickAt(list, below);
 
   QCOMPARE(list.ItemIndex(), selected);
   QVERIFY(answers.shown.empty());

@@ -37,6 +37,13 @@ bool InstanceMutexHeld() {
   return probe && existed;
 }
 
+// The steps of a run from its start to its exit, in order.
+const QStringList RunSteps{"splash shown",        "splash freed",           "title set",
+                           "acTrayIcon1 loaded",  "abfOneInstance1 loaded", "FormCreate done",
+                           "main window created", "about window created",   "main window shown",
+                           "message loop ended",  "main window hidden",     "FormDestroy done",
+                           "tray icon removed",   "instance mutex released"};
+
 // What a run recorded: its steps and what held at some of them.
 struct TRun {
   QStringList steps;
@@ -129,12 +136,7 @@ void TestStartup::startAndExitInOrder() {
   TRun run;
   QCOMPARE(Run(run, true), 0);
 
-  const QStringList expected{"splash shown",        "splash freed",           "title set",
-                             "acTrayIcon1 loaded",  "abfOneInstance1 loaded", "FormCreate done",
-                             "main window created", "about window created",   "main window shown",
-                             "message loop ended",  "main window hidden",     "FormDestroy done",
-                             "tray icon removed",   "instance mutex released"};
-  QCOMPARE(run.steps, expected);
+  QCOMPARE(run.steps, RunSteps);
 
   QVERIFY(run.splashVisible);
   QCOMPARE(run.titleWhileSplash, QStringLiteral("test_startup"));
@@ -185,11 +187,9 @@ void TestStartup::damagedSplashPicture() {
       QStringLiteral("The picture cannot be decoded: Not a JPEG file: starts with 0x6e 0x6f."));
   QCOMPARE(QString::fromStdString(answers.shown.front().Caption), QStringLiteral("test_startup"));
   QCOMPARE(answers.shown.front().Style, MB_OK | MB_ICONERROR);
-  const QStringList expected{"splash freed",           "title set",         "acTrayIcon1 loaded",
-                             "abfOneInstance1 loaded", "FormCreate done",   "main window created",
-                             "about window created",   "main window shown", "message loop ended",
-                             "main window hidden",     "FormDestroy done",  "tray icon removed",
-                             "instance mutex released"};
+  // The run as usual, without a splash to show.
+  QStringList expected = RunSteps;
+  expected.removeOne(QStringLiteral("splash shown"));
   QCOMPARE(run.steps, expected);
   QVERIFY(run.splashGoneAfterFree);
   QVERIFY(run.shownVisible);

@@ -10,7 +10,6 @@
 #include <QTreeView>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/FolderChooser.h"
@@ -20,6 +19,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/ui/AnswerModal.h"
 #include "tests/support/ui/AppTestMain.h"
+#include "tests/support/ui/BoxAnswers.h"
 #include "tests/support/ui/FolderChooserDriver.h"
 
 namespace {
@@ -138,12 +138,7 @@ void TestFolderChooser::refusesALineBreak() {
   fixtures::TempDir dir;
   const std::string folder = dir / "two\nlines";
   QVERIFY(fixtures::MakeDir(folder));
-  std::vector<TShownBox> shown;
-  SetMessageBoxAnswerer([&shown](const TShownBox& box) {
-    shown.push_back(box);
-    return IDOK;
-  });
-  const auto reset = qScopeGuard([] { SetMessageBoxAnswerer(nullptr); });
+  fixtures::BoxAnswers answers;
   bool listed = false;
   bool stayedOpen = false;
   const std::string chosen = Browse([&](QWidget* chooser) {
@@ -154,12 +149,12 @@ void TestFolderChooser::refusesALineBreak() {
   QVERIFY(listed);
   QVERIFY(stayedOpen);
   QCOMPARE(chosen, std::string());
-  QCOMPARE(shown.size(), std::size_t{1});
-  QCOMPARE(shown[0].Text,
+  QCOMPARE(answers.shown.size(), std::size_t{1});
+  QCOMPARE(answers.shown[0].Text,
            std::string("A folder whose path holds a line break cannot be kept as the start "
                        "folder.  Please choose another folder."));
-  QCOMPARE(shown[0].Caption, Application().Title());
-  QCOMPARE(shown[0].Style, MB_NOTICE);
+  QCOMPARE(answers.shown[0].Caption, Application().Title());
+  QCOMPARE(answers.shown[0].Style, MB_NOTICE);
 }
 
 TARNWICK_APP_TEST_MAIN(TestFolderChooser)

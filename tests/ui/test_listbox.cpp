@@ -209,7 +209,7 @@ void TestListBox::mouse() {
   Place(box);
   QVERIFY(QTest::qWaitForWindowExposed(&box));
   if (where.contains(QLatin1String("selected entry"))) {
-    box.setCurrentIndex(box.model()->index(0, 0));
+    fixtures::SelectRow(box, 0);
   }
   QSignalSpy clicked(&box, &TListBox::Click);
   QSignalSpy doubleClicked(&box, &TListBox::DblClick);
@@ -258,7 +258,7 @@ void TestListBox::keyboard() {
   box.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&box));
   box.setFocus();
-  if (startRow >= 0) box.setCurrentIndex(box.model()->index(startRow, 0));
+  if (startRow >= 0) fixtures::SelectRow(box, startRow);
   QSignalSpy clicked(&box, &TListBox::Click);
   QTest::keyClick(&box, Qt::Key(key));
   QCOMPARE(clicked.count(), clicks);

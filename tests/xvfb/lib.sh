@@ -281,6 +281,14 @@ xv_activate() {
 
 xv_is_active() { [[ $(xv_active_window) == "$1" ]]; }
 
+# The window manager's stacking order, bottom first: window ids in hex, one blank apart.
+xv_stacking() { timeout 5 xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed 's/.*# //; s/,//g'; }
+
+# True when window UPPER stands above window LOWER in the stacking order.
+xv_above() {
+  [[ " $(xv_stacking) " == *" $(printf '0x%x' "$2") "*"$(printf '0x%x' "$1") "* ]]
+}
+
 xv_screenshot() {
   timeout 20 import -window root "$1" || xv_fail "screenshot $1 failed"
 }
@@ -356,6 +364,48 @@ xv_main_window_any() {
 
 xv_mapped() { timeout 5 xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 xv_unmapped() { ! xv_mapped "$1"; }
+
+# Positions in the main window: the page control at 16,8 below the 20-pixel menu bar; a page's
+# controls start 2 pixels right and 21 pixels down from it (frame and tab row).
+XV_PAGE_X=$((16 + 2)) XV_PAGE_Y=$((20 + 8 + 21))
+
+# Installs the program with a settings file that opens it on FOLDER (subfolders on, the filter
+# "*", both texts empty), starts it and waits for its main window, made active; sets XV_PID and
+# XV_WIN.
+xv_start_on_folder() {
+  xv_install_app
+  cat >"$XV_INI" <<EOF2
+[General]
+UseSubFolders=1
+InitialFolder=$1/
+FileMask=*
+[TextSearch1]
+TextToFind=
+CaseSensitive=0
+PartialMatching=1
+[TextSearch2]
+TextToFind=
+CaseSensitive=0
+PartialMatching=1
+EOF2
+  xv_start
+  xv_wait_main_window "$XV_PID"
+  xv_activate "$XV_WIN" || xv_fail "main window not active"
+}
+
+# The shown about window of PID.
+xv_about_window() {
+  timeout 5 xdotool search --all --onlyvisible --pid "$1" --name '^About$' 2>/dev/null | head -n 1 | grep .
+}
+
+# Opens Help > About from PID's active main window and waits for it; sets XV_ABOUT.
+xv_open_about() {
+  timeout 5 xdotool key alt+h
+  sleep 0.3
+  timeout 5 xdotool key a
+  xv_until 5 xv_about_window "$1" >/dev/null || xv_fail "Help > About did not open the about window"
+  XV_ABOUT=$(xv_about_window "$1")
+}
 
 # Waits at most SECONDS for PID to end; sets XV_RC to its exit code.
 xv_wait_end() {

@@ -18,38 +18,16 @@ latin1="$docs/caf"$'\xe9'".txt"
 printf 'some text\n' >"$listed"
 printf 'some text\n' >"$latin1"
 
-xv_install_app
-cat >"$XV_INI" <<EOF2
-[General]
-UseSubFolders=1
-InitialFolder=$docs/
-FileMask=*
-[TextSearch1]
-TextToFind=
-CaseSensitive=0
-PartialMatching=1
-[TextSearch2]
-TextToFind=
-CaseSensitive=0
-PartialMatching=1
-EOF2
-xv_start
-app=$XV_PID
-xv_wait_main_window "$app"
-win=$XV_WIN
-xv_activate "$win" || xv_fail "main window not active"
-
-# Positions in the window: the page control at 16,8 below the 20-pixel menu bar; a page's
-# controls start 2 pixels right and 21 pixels down from it (frame and tab row).
-page_x=$((16 + 2)) page_y=$((20 + 8 + 21))
+xv_start_on_folder "$docs"
+app=$XV_PID win=$XV_WIN
 click_at() { timeout 5 xdotool mousemove --window "$1" "$2" "$3" click "${@:4}" 1; }
 
 # Refresh lists the files and shows step 2, in the folder's own order; a double-click on a
 # row opens its file, with the name's exact bytes.
-click_at "$win" $((page_x + 44 + 96)) $((page_y + 128 + 12))
+click_at "$win" $((XV_PAGE_X + 44 + 96)) $((XV_PAGE_Y + 128 + 12))
 sleep 0.5
 for row in 0 1; do
-  click_at "$win" $((page_x + 20 + 100)) $((page_y + 32 + 7 + 13 * row)) --repeat 2 --delay 100
+  click_at "$win" $((XV_PAGE_X + 20 + 100)) $((XV_PAGE_Y + 32 + 7 + 13 * row)) --repeat 2 --delay 100
   xv_until 10 xv_opened_more_than "$row" || xv_fail "double-click on listed file $row: nothing was opened"
 done
 [[ $(sort "$XV_OPENED") == $(printf '%s\n' "$listed" "$latin1" | sort) ]] ||
@@ -69,15 +47,9 @@ click_at "$win" $((328 + 96)) $((20 + 457 + 6))
 xv_expect_opened 4 "https://brelmont.example/files/" "the second link label"
 
 # The about window's link, in its panel at 0,8; the window stays up.
-about_window() {
-  timeout 5 xdotool search --all --onlyvisible --pid "$app" --name '^About$' 2>/dev/null | head -n 1 | grep .
-}
 xv_activate "$win" || xv_fail "main window not active"
-timeout 5 xdotool key alt+h
-sleep 0.3
-timeout 5 xdotool key a
-xv_until 5 about_window >/dev/null || xv_fail "Help > About did not open the about window"
-about=$(about_window)
+xv_open_about "$app"
+about=$XV_ABOUT
 click_at "$about" $((32 + 73)) $((8 + 92 + 6))
 xv_expect_opened 5 "https://brelmont.example/" "the about window's link"
 xv_mapped "$about" || xv_fail "the about window closed when its link was clicked"

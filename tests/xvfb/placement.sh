@@ -8,10 +8,6 @@ xv_init "$@"
 xv_display tray
 xv_install_app
 
-about_window() {
-  timeout 5 xdotool search --all --onlyvisible --pid "$1" --name '^About$' 2>/dev/null | head -n 1 | grep .
-}
-
 # Starts a copy, waits for its main window and opens Help > About; sets APP, WIN, ABOUT.
 start_with_about() {
   xv_start
@@ -19,21 +15,12 @@ start_with_about() {
   xv_wait_main_window "$APP"
   WIN=$XV_WIN
   xv_activate "$WIN" || xv_fail "main window not active"
-  timeout 5 xdotool key alt+h
-  sleep 0.3
-  timeout 5 xdotool key a
-  xv_until 5 about_window "$APP" >/dev/null || xv_fail "Help > About did not open the about window"
-  ABOUT=$(about_window "$APP")
+  xv_open_about "$APP"
+  ABOUT=$XV_ABOUT
 }
 
-# The about window stands above the main window (in the window manager's stacking order,
-# bottom first) and has the focus.
-about_on_top() {
-  local stacking
-  stacking=$(timeout 5 xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed 's/.*# //; s/,//g')
-  [[ " $stacking " == *" $(printf '0x%x' "$WIN") "*"$(printf '0x%x' "$ABOUT") "* ]] &&
-    xv_is_active "$ABOUT"
-}
+# The about window stands above the main window and has the focus.
+about_on_top() { xv_above "$ABOUT" "$WIN" && xv_is_active "$ABOUT"; }
 both_off_screen() { xv_unmapped "$WIN" && xv_unmapped "$ABOUT"; }
 # The main window hidden to the tray (withdrawn, not only minimized), the about window with it.
 both_in_tray() { both_off_screen && [[ $(xv_wm_state "$WIN") != Iconic ]]; }

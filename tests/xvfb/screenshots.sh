@@ -40,17 +40,11 @@ for page in 1 2 3 4; do
 done
 timeout 5 xdotool key alt+1
 
-about_shown() {
-  timeout 5 xdotool search --all --onlyvisible --pid "$app" --name '^About$' 2>/dev/null | head -n 1 | grep .
-}
-timeout 5 xdotool key alt+h
-sleep 0.3
-timeout 5 xdotool key a
-xv_until 5 about_shown >/dev/null || xv_fail "the about window did not open"
+xv_open_about "$app"
 sleep 0.3
 xv_screenshot "$out/about.png"
 timeout 5 xdotool key Escape
-about_gone() { ! about_shown >/dev/null; }
+about_gone() { ! xv_about_window "$app" >/dev/null; }
 xv_until 5 about_gone || xv_fail "the about window did not close"
 
 # The icon comes with the first minimize; a double-click brings the window back.

@@ -21,31 +21,9 @@ printf 'dog only\n' >"$docs/epsilon.txt"
 hits=$(printf '%s\n' "$docs/alpha.txt" "$docs/beta.txt" "$docs/sub/delta.txt" | sort)
 xv_record_opening
 
-xv_install_app
-cat >"$XV_INI" <<EOF2
-[General]
-UseSubFolders=1
-InitialFolder=$docs/
-FileMask=*
-[TextSearch1]
-TextToFind=
-CaseSensitive=0
-PartialMatching=1
-[TextSearch2]
-TextToFind=
-CaseSensitive=0
-PartialMatching=1
-EOF2
-xv_start
-app=$XV_PID
-xv_wait_main_window "$app"
-win=$XV_WIN
-xv_activate "$win" || xv_fail "main window not active"
-
-# Positions in the window: the page control at 16,8 below the 20-pixel menu bar; a page's
-# controls start 2 pixels right and 21 pixels down from it (frame and tab row).
-page_x=$((16 + 2)) page_y=$((20 + 8 + 21))
-click() { timeout 5 xdotool mousemove --window "$win" $((page_x + $1)) $((page_y + $2)) click "${@:3}" 1; }
+xv_start_on_folder "$docs"
+app=$XV_PID win=$XV_WIN
+click() { timeout 5 xdotool mousemove --window "$win" $((XV_PAGE_X + $1)) $((XV_PAGE_Y + $2)) click "${@:3}" 1; }
 
 # A part of the window, for seeing that a step took effect: crop GEOMETRY (WxH+X+Y) FILE.
 crop() { timeout 20 import -window "$win" -crop "$1" +repage "$2" 2>/dev/null; }
@@ -57,7 +35,7 @@ changed() {
   ((${diff%% *} > 50))
 }
 tabs="693x24+$((16))+$((20 + 8))"
-details="190x55+$((page_x + 155))+$((page_y + 330))"
+details="190x55+$((XV_PAGE_X + 155))+$((XV_PAGE_Y + 330))"
 
 click $((44 + 96)) $((128 + 12))              # Button2, "Refresh Selected Document List"
 crop "$tabs" "$XV_WORK/tabs.png"

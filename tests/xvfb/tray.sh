@@ -49,9 +49,7 @@ read -r menu_x menu_y menu_w _ < <(timeout 5 xwininfo -id "$menu" |
 [[ $menu_y == "$released_y" ]] && { [[ $menu_x == "$released_x" ]] || ((menu_x + menu_w == XV_SCREEN_W)); } ||
   xv_fail "menu at $menu_x,$menu_y (${menu_w} wide), released at $released_x,$released_y"
 xv_is_active "$win" || xv_fail "the main window was not brought to the front before the menu"
-stacking=$(timeout 5 xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
-[[ " $stacking " == *" $(printf '0x%x' "$XV_OTHER") "*"$(printf '0x%x' "$win") "* ]] ||
-  xv_fail "the main window is not above the other window: $stacking"
+xv_above "$win" "$XV_OTHER" || xv_fail "the main window is not above the other window: $(xv_stacking)"
 timeout 5 xdotool key Escape
 xv_until 5 xv_lacks_popup || xv_fail "Escape did not close the menu"
 xv_log "right button: the menu opens at the release, the main window in front"
