@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int FrameWatchIntervalMs = 20;
-constexpr int FrameWatchTicks = 3000 / FrameWatchIntervalMs;
+constexpr int FrameWatchMs = 3000;
 
 void CentreWithFrame(QWidget& window, const QMargins& frame) {
   QRect outer(QPoint(), window.size().grownBy(frame));
@@ -36,7 +36,7 @@ void TFirstPlacement::CheckFrame() {
   if (step_ != TStep::AwaitingFrame) return;
   const std::optional<QMargins> frame = WindowFrameMargins(window_);
   if (frame) CentreWithFrame(window_, *frame);
-  if (!frame && ++watchedTicks_ < FrameWatchTicks) return;
+  if (!frame && !frameDeadline_.hasExpired()) return;
   step_ = TStep::Placed;
   frameWatch_.stop();
   if (QWindow* handle = window_.windowHandle()) handle->removeEventFilter(this);
@@ -55,6 +55,7 @@ bool TFirstPlacement::eventFilter(QObject* watched, QEvent* event) {
     }
     // The window manager frames the window when it maps it; it may tell only later.
     step_ = TStep::AwaitingFrame;
+    frameDeadline_.setRemainingTime(FrameWatchMs);
     frameWatch_.start();
     if (QWindow* handle = window_.windowHandle()) handle->installEventFilter(this);
   } else if (step_ == TStep::AwaitingFrame &&

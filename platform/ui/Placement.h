@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -35,5 +36,5 @@ class TFirstPlacement : public QObject {
   QWidget& window_;
   TStep step_ = TStep::Unplaced;
   QTimer frameWatch_;
-  int watchedTicks_ = 0;
+  QDeadlineTimer frameDeadline_;
 };
