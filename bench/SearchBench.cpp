@@ -72,7 +72,7 @@ Outcome ReadOnly(const std::string& path) {
 
 int main(int argc, char** argv) {
   Options options{"/tmp/tarnwick-corpus"};
-  if (!ParseOptions(argc, argv, "--corpus", options)) return 64;
+  if (!ParseOptions(argc, argv, "--corpus", options)) return options.help ? 0 : 64;
   std::string root = options.folder;
   {
     char* real = realpath(root.c_str(), nullptr);
